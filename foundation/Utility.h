@@ -1,0 +1,90 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <iterator>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Zoan
+{
+
+// count values: first, then each the step of the one before. The step runs once after every stored value.
+template <typename T>
+std::vector<T> CreateSeries(
+    T first, unsigned long long count, std::function<T(T const&)>&& step = [](T const& value) { return value + 1; })
+{
+    std::vector<T> series(count);
+    T current = first;
+    for (unsigned long long i = 0; i < count; ++i)
+    {
+        T next = step(current);
+        series[i] = std::move(current);
+        if (i + 1 == count)
+        {
+            break;
+        }
+        current = std::move(next);
+    }
+    return series;
+}
+
+// The elements of a followed by those of b; a's storage becomes the result.
+template <typename T> std::vector<T> Combine(std::vector<T>&& a, std::vector<T>&& b)
+{
+    std::vector<T> result = std::move(a);
+    result.reserve(result.size() + b.size());
+    std::move(b.begin(), b.end(), std::back_inserter(result));
+    return result;
+}
+
+// Calls action(a[i], b[i]) for every index below both sizes; elements are passed const only where their sequence is.
+// A template rather than a type-erased function: organs pair their vectors with it on every tick.
+template <typename A, typename B, typename Action> void IterateBoth(A&& a, B&& b, Action&& action)
+{
+    auto const count = std::min(std::size(a), std::size(b));
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        action(a[i], b[i]);
+    }
+}
+
+namespace Detail
+{
+
+// Cuts the type out of the compiler's signature text, "... [with T = Name; ...]" (or "... [T = Name]").
+template <typename T> consteval std::string_view CutTypeName()
+{
+    std::string_view const signature = __PRETTY_FUNCTION__;
+    std::string_view const marker = "T = ";
+    auto const start = signature.find(marker) + marker.size();
+    auto end = signature.find("; ", start);
+    if (end == std::string_view::npos)
+    {
+        end = signature.rfind(']');
+    }
+    return signature.substr(start, end - start);
+}
+
+// The cut name alone, so that the program keeps no signature texts.
+template <typename T>
+inline constexpr auto typeNameText = []
+{
+    constexpr std::string_view name = CutTypeName<T>();
+    std::array<char, name.size()> text{};
+    std::copy(name.begin(), name.end(), text.begin());
+    return text;
+}();
+
+} // namespace Detail
+
+// The name of T as the compiler writes it, e.g. "GeneBrain" or "Zoan::Range<double>".
+template <typename T> constexpr std::string_view TypeName()
+{
+    return {Detail::typeNameText<T>.data(), Detail::typeNameText<T>.size()};
+}
+
+} // namespace Zoan
