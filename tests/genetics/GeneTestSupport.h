@@ -1,0 +1,91 @@
+#pragma once
+
+#include "foundation/Random.h"
+#include "genetics/ChromosomePair.h"
+#include "genetics/Gene.h"
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+// A gene with one number and mutations of the given weights. Mutation i records i and draws one
+// uniform value, so tests can follow both the choice and the order of draws.
+class TestGene : public Gene
+{
+public:
+    explicit TestGene(double dominance, std::vector<double> weights = {Gene::BASE_WEIGHT}, int value = 0)
+        : Gene(dominance), weights_(std::move(weights)), value_(value)
+    {
+        for (std::size_t i = 0; i < weights_.size(); ++i)
+        {
+            AddMutation(weights_[i],
+                        [this, i]()
+                        {
+                            picks_.push_back(i);
+                            draws_.push_back(Random::Number<double>(0.0, 1.0));
+                            ++value_;
+                        });
+        }
+    }
+
+    std::string GetName() const override { return "TestGene"; }
+    nlohmann::json Serialise() const override { return {{KEY_DOMINANCE, dominance_}, {"Value", value_}}; }
+    void ExpressGene(Swimmer&, Phenotype&) const override {}
+    std::shared_ptr<Gene> Copy() const override { return std::make_shared<TestGene>(dominance_, weights_, value_); }
+    using Gene::Copy;
+
+    std::vector<double> Probabilities() const { return mutationDistribution_.probabilities(); }
+
+    std::vector<double> weights_;
+    int value_;
+    std::vector<std::size_t> picks_;
+    std::vector<double> draws_;
+};
+
+inline std::shared_ptr<Gene> MakeGene(double dominance, int value = 0)
+{
+    return std::make_shared<TestGene>(dominance, std::vector<double>{Gene::BASE_WEIGHT}, value);
+}
+
+// Leaves the program-wide normal distribution without a kept value, so that its next value comes
+// from the engine and a fresh distribution over a copy of the engine repeats it.
+inline void DrainGaussian()
+{
+    std::mt19937 const before = Random::entropy_;
+    Random::Gaussian(0.0, 1.0);
+    if (Random::entropy_ != before)
+    {
+        Random::Gaussian(0.0, 1.0);
+    }
+}
+
+// The canonical uniform value in [0, 1) that the system's draws are made of.
+inline double Canonical(std::mt19937& engine)
+{
+    return std::generate_canonical<double, std::numeric_limits<double>::digits>(engine);
+}
+
+// A uniform double in [min, max] as the random source draws it.
+inline double UniformDouble(std::mt19937& engine, double min, double max)
+{
+    double const upper = std::nextafter(max, std::numeric_limits<double>::max());
+    return Canonical(engine) * (upper - min) + min;
+}
+
+inline bool Coin(std::mt19937& engine)
+{
+    return std::bernoulli_distribution(0.5)(engine);
+}
+
+// A pair whose two chromosomes share the range and hold the same gene at each locus.
+inline ChromosomePair Homozygous(Zoan::Range<unsigned> range,
+                                 std::vector<std::pair<unsigned, std::shared_ptr<Gene>>> genes)
+{
+    ChromosomePair::AlleleMap alleles;
+    for (auto const& [locus, gene] : genes)
+    {
+        alleles[locus] = {gene, gene};
+    }
+    return ChromosomePair(range, range, std::move(alleles));
+}
