@@ -1,0 +1,148 @@
+#pragma once
+
+#include "foundation/Geometry.h"
+#include "world/Entity.h"
+
+#include <algorithm>
+
+// The geometric rules of the quad tree: containment, where a query may search, which quads a shape touches and
+// which entities collide with it. A rectangle contains (x, y) when left <= x < right and top <= y < bottom; every
+// entity counts as the circle of its radius around its centre.
+struct CollisionRules
+{
+    // How far beyond a shape a query looks when choosing where to start.
+    static constexpr double SEARCH_MARGIN = 12.0;
+
+    // True when the rectangle contains (x, y), left and top edges included.
+    static bool Contains(Rect const& rect, double x, double y)
+    {
+        return rect.left <= x && x < rect.right && rect.top <= y && y < rect.bottom;
+    }
+
+    // True when the box overlaps the quad's rectangle.
+    static bool Overlaps(Rect const& quad, Rect const& box)
+    {
+        return box.right >= quad.left && box.left < quad.right && box.bottom >= quad.top && box.top < quad.bottom;
+    }
+
+    // True when the quad's rectangle holds the whole box.
+    static bool Holds(Rect const& quad, Rect const& box)
+    {
+        return quad.left <= box.left && box.left < quad.right && box.right <= quad.right && quad.top <= box.top &&
+               box.top < quad.bottom && box.bottom <= quad.bottom;
+    }
+
+    // The rectangle grown by margin on every side.
+    static Rect Grown(Rect const& rect, double margin)
+    {
+        return {rect.left - margin, rect.top - margin, rect.right + margin, rect.bottom + margin};
+    }
+
+    // The box a query for the shape searches.
+    static Rect SearchBox(Point const& point) { return Grown({point.x, point.y, point.x, point.y}, SEARCH_MARGIN); }
+    static Rect SearchBox(Line const& line)
+    {
+        Rect const bounds{std::min(line.start.x, line.end.x), std::min(line.start.y, line.end.y),
+                          std::max(line.start.x, line.end.x), std::max(line.start.y, line.end.y)};
+        return Grown(bounds, SEARCH_MARGIN);
+    }
+    static Rect SearchBox(Rect const& rect) { return Grown(rect, SEARCH_MARGIN); }
+    static Rect SearchBox(Circle const& circle)
+    {
+        Point const c = circle.centre;
+        return Grown({c.x, c.y, c.x, c.y}, circle.radius + SEARCH_MARGIN);
+    }
+
+    // True when the circle touches the rectangle. A centre level with an edge's span touches once the outer bounds
+    // allow; beyond a corner the corner must lie within the radius.
+    static bool CircleTouchesRect(Point const& centre, double radius, Rect const& rect)
+    {
+        double const cx = centre.x;
+        double const cy = centre.y;
+        if (rect.left > cx + radius || rect.right <= cx - radius || rect.top > cy + radius ||
+            rect.bottom <= cy - radius)
+        {
+            return false;
+        }
+        if ((rect.left <= cx && cx < rect.right) || (rect.top <= cy && cy < rect.bottom))
+        {
+            return true;
+        }
+        // A centre exactly level with the right edge takes the right corners: the circle does reach them.
+        double const cornerX = cx < rect.left ? rect.left : rect.right;
+        double const cornerY = cy <= rect.top ? rect.top : rect.bottom;
+        return radius * radius >= Squared(cx - cornerX) + Squared(cy - cornerY);
+    }
+
+    // True when the segment from a to b crosses the edge from e1 to e2. Parallel segments never cross.
+    static bool SegmentsCross(Point const& a, Point const& b, Point const& e1, Point const& e2)
+    {
+        double const d = (e2.y - e1.y) * (b.x - a.x) - (e2.x - e1.x) * (b.y - a.y);
+        if (d == 0.0)
+        {
+            return false;
+        }
+        double const ua = ((e2.x - e1.x) * (a.y - e1.y) - (e2.y - e1.y) * (a.x - e1.x)) / d;
+        double const ub = ((b.x - a.x) * (a.y - e1.y) - (b.y - a.y) * (a.x - e1.x)) / d;
+        return 0.0 <= ua && ua <= 1.0 && 0.0 <= ub && ub <= 1.0;
+    }
+
+    // Quad tests: does the shape touch the quad's rectangle?
+    static bool Touches(Point const& point, Rect const& quad) { return Contains(quad, point.x, point.y); }
+    static bool Touches(Line const& line, Rect const& quad)
+    {
+        Point const a = line.start;
+        Point const b = line.end;
+        if (Contains(quad, a.x, a.y) || Contains(quad, b.x, b.y))
+        {
+            return true;
+        }
+        Point const topLeft{quad.left, quad.top};
+        Point const topRight{quad.right, quad.top};
+        Point const bottomLeft{quad.left, quad.bottom};
+        Point const bottomRight{quad.right, quad.bottom};
+        return SegmentsCross(a, b, topLeft, topRight) || SegmentsCross(a, b, topLeft, bottomLeft) ||
+               SegmentsCross(a, b, bottomRight, topRight) || SegmentsCross(a, b, bottomRight, bottomLeft);
+    }
+    static bool Touches(Rect const& rect, Rect const& quad) { return Overlaps(quad, rect); }
+    static bool Touches(Circle const& circle, Rect const& quad)
+    {
+        return CircleTouchesRect(circle.centre, circle.radius, quad);
+    }
+
+    // Entity tests: does the entity's circle collide with the shape? Boundaries count as contact.
+    static bool Collides(Point const& point, Entity const& entity)
+    {
+        return Squared(entity.radius_) >= SquaredDistance(entity, point);
+    }
+    static bool Collides(Circle const& circle, Entity const& entity)
+    {
+        return Squared(entity.radius_ + circle.radius) >= SquaredDistance(entity, circle.centre);
+    }
+    static bool Collides(Rect const& rect, Entity const& entity)
+    {
+        return CircleTouchesRect({entity.transform_.x, entity.transform_.y}, entity.radius_, rect);
+    }
+    // The segment collides when its point closest to the centre lies within the radius.
+    static bool Collides(Line const& line, Entity const& entity)
+    {
+        Point const a = line.start;
+        double const dx = line.end.x - a.x;
+        double const dy = line.end.y - a.y;
+        double const lengthSquared = dx * dx + dy * dy;
+        if (lengthSquared == 0.0)
+        {
+            return Collides(a, entity);
+        }
+        double const t = ((entity.transform_.x - a.x) * dx + (entity.transform_.y - a.y) * dy) / lengthSquared;
+        double const clamped = std::clamp(t, 0.0, 1.0);
+        return Collides(Point{a.x + clamped * dx, a.y + clamped * dy}, entity);
+    }
+
+private:
+    static double Squared(double value) { return value * value; }
+    static double SquaredDistance(Entity const& entity, Point const& point)
+    {
+        return Squared(entity.transform_.x - point.x) + Squared(entity.transform_.y - point.y);
+    }
+};
