@@ -99,9 +99,8 @@ std::vector<Property> Entity::GetProperties() const
         {"Age", [self] { return fmt::format("{}", self->age_); },
          "The number of ticks that this entity has existed within a simulation."},
         {"Colour",
-         [self] {
-             return fmt::format("R={}, G={}, B={}", self->colour_.red(), self->colour_.green(), self->colour_.blue());
-         },
+         [self]
+         { return fmt::format("R={}, G={}, B={}", self->colour_.red(), self->colour_.green(), self->colour_.blue()); },
          "The colour that this entity will appear to be to other entities."},
     };
     return Zoan::Combine(std::move(rows), CollectProperties());

@@ -144,9 +144,8 @@ void QuadTree::Quad::ResolveRecursive()
         }
         return;
     }
-    std::erase_if(entities_, [this](std::shared_ptr<Entity> const& entity) {
-        return entity->terminated_ || std::ranges::find(departures_, entity) != departures_.end();
-    });
+    std::erase_if(entities_, [this](std::shared_ptr<Entity> const& entity)
+                  { return entity->terminated_ || std::ranges::find(departures_, entity) != departures_.end(); });
     departures_.clear();
     for (auto& arrival : arrivals_)
     {
@@ -196,9 +195,8 @@ bool QuadTree::Quad::ShouldSplit(std::uint64_t target, std::uint64_t leeway) con
     }
     // Entities sharing one centre would all land in one quarter again, at every depth.
     Transform const& first = entities_.front()->transform_;
-    return std::ranges::any_of(entities_, [&first](std::shared_ptr<Entity> const& entity) {
-        return entity->transform_.x != first.x || entity->transform_.y != first.y;
-    });
+    return std::ranges::any_of(entities_, [&first](std::shared_ptr<Entity> const& entity)
+                               { return entity->transform_.x != first.x || entity->transform_.y != first.y; });
 }
 
 void QuadTree::Quad::Split()
@@ -324,8 +322,8 @@ std::shared_ptr<Entity> QuadTree::Quad::PickRecursive(Rect const& box, Point con
         }
         return nullptr;
     }
-    auto const found = std::ranges::find_if(
-        entities_, [&point](std::shared_ptr<Entity> const& entity) { return CollisionRules::Collides(point, *entity); });
+    auto const found = std::ranges::find_if(entities_, [&point](std::shared_ptr<Entity> const& entity)
+                                            { return CollisionRules::Collides(point, *entity); });
     if (found == entities_.end())
     {
         return nullptr;
@@ -399,9 +397,8 @@ bool QuadTree::Quad::IsValid(QuadTree const& tree, std::vector<Entity const*>& s
     {
         return false;
     }
-    return std::ranges::all_of(children_, [this, &tree, &seen](QuadPointer const& child) {
-        return child->parent_ == this && child->IsValid(tree, seen);
-    });
+    return std::ranges::all_of(children_, [this, &tree, &seen](QuadPointer const& child)
+                               { return child->parent_ == this && child->IsValid(tree, seen); });
 }
 
 // QuadTree

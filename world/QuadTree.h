@@ -78,8 +78,7 @@ public:
         // Draws the outlines and entities of the quads overlapping box, each outline before what lies inside it.
         void DrawRecursive(QPainter& painter, Rect const& box) const;
         // Removes every entity that is a T from all three lists of this quad and those below; flags nothing.
-        template <typename T>
-        void ClearRecursive();
+        template <typename T> void ClearRecursive();
 
         QuadTree& tree_;
         Quad* parent_;
@@ -133,8 +132,7 @@ public:
     // remove is true.
     std::shared_ptr<Entity> PickEntity(Point const& point, bool remove);
     // The number of live entities the collision query with shape reports.
-    template <typename Shape>
-    std::uint32_t CountEntities(Shape const& shape) const;
+    template <typename Shape> std::uint32_t CountEntities(Shape const& shape) const;
     // Draws the quads and entities that meet the view grown by 12.
     void Draw(QPainter& painter, Rect const& view) const;
 
@@ -149,10 +147,10 @@ public:
     std::int64_t expansionCount_ = 0;
 };
 
-template <typename T>
-void QuadTree::Quad::ClearRecursive()
+template <typename T> void QuadTree::Quad::ClearRecursive()
 {
-    auto const isT = [](std::shared_ptr<Entity> const& entity) { return dynamic_cast<T const*>(entity.get()) != nullptr; };
+    auto const isT = [](std::shared_ptr<Entity> const& entity)
+    { return dynamic_cast<T const*>(entity.get()) != nullptr; };
     std::erase_if(entities_, isT);
     std::erase_if(arrivals_, isT);
     std::erase_if(departures_, isT);
@@ -202,8 +200,7 @@ void QuadTree::Quad::ForEachColliding(Shape const& shape, Callback const& callba
     start->ForEachInRecursive(box, shape, callback);
 }
 
-template <typename Shape>
-std::uint32_t QuadTree::CountEntities(Shape const& shape) const
+template <typename Shape> std::uint32_t QuadTree::CountEntities(Shape const& shape) const
 {
     std::uint32_t count = 0;
     root_->ForEachColliding(shape, [&count](std::shared_ptr<Entity> const&) { ++count; });
