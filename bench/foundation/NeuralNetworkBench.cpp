@@ -9,7 +9,7 @@ namespace
 {
 
 // A brain of width 7 with the given number of layers: the per-tick thinking of one swimmer.
-void ForwardPropogate(benchmark::State& state)
+void NeuralNetworkForwardPropogate(benchmark::State& state)
 {
     NeuralNetwork const network(static_cast<unsigned int>(state.range(0)), 7, NeuralNetwork::InitialWeights::Random);
     std::vector<double> values(7, 0.5);
@@ -20,10 +20,10 @@ void ForwardPropogate(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(ForwardPropogate)->ArgName("layers")->Arg(0)->Arg(1)->Arg(3);
+BENCHMARK(NeuralNetworkForwardPropogate)->ArgName("layers")->Arg(0)->Arg(1)->Arg(3);
 
 // A sense or effector linking seven values to seven.
-void PassForward(benchmark::State& state)
+void NeuralNetworkConnectorPassForward(benchmark::State& state)
 {
     NeuralNetworkConnector const connector(7, 7);
     std::vector<double> const inputs(7, 0.5);
@@ -35,6 +35,6 @@ void PassForward(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(PassForward);
+BENCHMARK(NeuralNetworkConnectorPassForward);
 
 } // namespace
