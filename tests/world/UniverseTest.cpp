@@ -1,0 +1,248 @@
+#include "world/Universe.h"
+
+#include "foundation/Random.h"
+#include "world/FoodPellet.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+Rect const WORLD{-500.0, -500.0, 500.0, 500.0};
+
+class UniverseTest : public testing::Test
+{
+protected:
+    void SetUp() override { Random::entropy_.seed(2024); }
+};
+
+// One seeded universe for the tests that only read a fresh world.
+Universe& FreshUniverse()
+{
+    static Universe* universe = [] {
+        Random::entropy_.seed(2024);
+        return new Universe(WORLD);
+    }();
+    return *universe;
+}
+} // namespace
+
+TEST_F(UniverseTest, LunarCycleValues)
+{
+    Universe& universe = FreshUniverse();
+    uint64_t const saved = universe.tickCount_;
+    struct Case
+    {
+        uint64_t tick;
+        double value;
+    };
+    for (Case const c : {Case{0, 0.0}, Case{1, 0.023421}, Case{50, 0.730463}, Case{100, 0.011798},
+                         Case{10000, -0.726431}})
+    {
+        universe.tickCount_ = c.tick;
+        EXPECT_NEAR(universe.GetLunarCycle(), c.value, 1e-6) << c.tick;
+    }
+    universe.tickCount_ = saved;
+}
+
+TEST_F(UniverseTest, TickSetsTheLunarValueOfItsOwnNumberAndCountsItself)
+{
+    Universe universe(WORLD);
+    universe.tickCount_ = 50;
+    universe.Tick();
+    EXPECT_NEAR(universe.parameters_.lunarCycle, 0.730463, 1e-6);
+    EXPECT_EQ(universe.tickCount_, 51u);
+}
+
+TEST_F(UniverseTest, SeedingPlacesTwoDispensersWithTheirFirstFoodAndTunesTheTree)
+{
+    Universe& universe = FreshUniverse();
+    ASSERT_EQ(universe.feedDispensers_.size(), 2u);
+    struct Centre
+    {
+        double x;
+        double y;
+    };
+    std::vector<Centre> const centres{{1000.0, 0.0}, {-1000.0, 0.0}};
+    for (size_t i = 0; i < centres.size(); ++i)
+    {
+        FeedDispenser const& dispenser = *universe.feedDispensers_[i];
+        EXPECT_DOUBLE_EQ(dispenser.x_, centres[i].x);
+        EXPECT_DOUBLE_EQ(dispenser.y_, centres[i].y);
+        EXPECT_DOUBLE_EQ(dispenser.radius_, 950.0);
+        EXPECT_EQ(dispenser.maxPellets_, 8907u);
+        // 1113 attempts, of which a few land on pellets already placed.
+        EXPECT_LE(dispenser.pelletCount_, 1113u);
+        EXPECT_GE(dispenser.pelletCount_, 1000u);
+        EXPECT_DOUBLE_EQ(dispenser.ticksTillNextPellet_, 0.0);
+    }
+
+    std::vector<unsigned> pelletsPerDispenser(2, 0);
+    unsigned others = 0;
+    universe.quadTree_.ForEach([&](std::shared_ptr<Entity> const& entity) {
+        auto const pellet = std::dynamic_pointer_cast<FoodPellet>(entity);
+        if (!pellet)
+        {
+            ++others;
+            return;
+        }
+        size_t const which = pellet->dispenser_ == universe.feedDispensers_[0] ? 0 : 1;
+        ++pelletsPerDispenser[which];
+        double const dx = pellet->transform_.x - centres[which].x;
+        double const dy = pellet->transform_.y - centres[which].y;
+        EXPECT_LE(dx * dx + dy * dy, 950.0 * 950.0 * (1.0 + 1e-12));
+    });
+    EXPECT_EQ(pelletsPerDispenser[0], universe.feedDispensers_[0]->pelletCount_);
+    EXPECT_EQ(pelletsPerDispenser[1], universe.feedDispensers_[1]->pelletCount_);
+    EXPECT_EQ(others, 0u) << "only what exists is seeded";
+
+    EXPECT_EQ(universe.quadTree_.entityTargetPerQuad_, 25u);
+    EXPECT_EQ(universe.quadTree_.entityLeeway_, 5u);
+    EXPECT_EQ(universe.tickCount_, 0u);
+    EXPECT_TRUE(universe.tasks_.empty());
+}
+
+TEST_F(UniverseTest, SameSeedGivesTheSameWorld)
+{
+    auto const positions = [](Universe const& universe) {
+        std::vector<double> values;
+        universe.quadTree_.ForEach([&](std::shared_ptr<Entity> const& entity) {
+            values.push_back(entity->transform_.x);
+            values.push_back(entity->transform_.y);
+        });
+        return values;
+    };
+    Random::entropy_.seed(9);
+    Universe const first(WORLD);
+    Random::entropy_.seed(9);
+    Universe const second(WORLD);
+    EXPECT_EQ(positions(first), positions(second));
+}
+
+TEST_F(UniverseTest, TickRunsTheTreeAndTheDispensers)
+{
+    Universe universe(WORLD);
+    uint32_t const before = universe.feedDispensers_[0]->pelletCount_ + universe.feedDispensers_[1]->pelletCount_;
+    universe.Tick();
+    uint32_t const after = universe.feedDispensers_[0]->pelletCount_ + universe.feedDispensers_[1]->pelletCount_;
+    EXPECT_EQ(after, before + 2) << "each dispenser spawns one pellet on its first tick";
+    EXPECT_EQ(universe.tickCount_, 1u);
+}
+
+TEST_F(UniverseTest, TasksRunAfterEachTickWithItsNumberWhileTheirTokenIsHeld)
+{
+    Universe universe(WORLD);
+    universe.Tick();
+    universe.Tick();
+
+    std::vector<unsigned long long> seen;
+    size_t pelletsSeen = 0;
+    auto token = universe.AddTask([&](unsigned long long tick) {
+        seen.push_back(tick);
+        pelletsSeen = universe.feedDispensers_[0]->pelletCount_;
+    });
+    universe.Tick();
+    universe.Tick();
+    EXPECT_EQ(seen, (std::vector<unsigned long long>{2, 3}));
+    EXPECT_EQ(pelletsSeen, universe.feedDispensers_[0]->pelletCount_) << "tasks see the world after the dispensers";
+
+    token.reset();
+    EXPECT_EQ(universe.tasks_.size(), 1u);
+    universe.Tick();
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(universe.tasks_.empty());
+}
+
+TEST_F(UniverseTest, TaskThatDropsItsOwnTokenCompletesAndIsErasedNextTick)
+{
+    Universe universe(WORLD);
+    std::shared_ptr<int> token;
+    int calls = 0;
+    bool completed = false;
+    token = universe.AddTask([&](unsigned long long) {
+        ++calls;
+        token.reset();
+        completed = true;
+    });
+    universe.Tick();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(universe.tasks_.size(), 1u);
+    universe.Tick();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(universe.tasks_.empty());
+}
+
+TEST_F(UniverseTest, TwoLiveTasksRunOncePerTickInKeyOrder)
+{
+    Universe universe(WORLD);
+    std::vector<int> order;
+    auto const first = universe.AddTask([&](unsigned long long) { order.push_back(1); });
+    auto const second = universe.AddTask([&](unsigned long long) { order.push_back(2); });
+    bool const firstKeyIsLower = std::owner_less<std::shared_ptr<int>>()(first, second);
+    universe.Tick();
+    universe.Tick();
+    std::vector<int> const once = firstKeyIsLower ? std::vector<int>{1, 2} : std::vector<int>{2, 1};
+    EXPECT_EQ(order, (std::vector<int>{once[0], once[1], once[0], once[1]}));
+}
+
+// Tick numbers beyond what a double holds exactly still reach the tasks unchanged.
+TEST_F(UniverseTest, TasksReceiveTheExactTickCount)
+{
+    Universe universe(WORLD);
+    universe.tickCount_ = (1ull << 53) + 1;
+    unsigned long long seen = 0;
+    auto const token = universe.AddTask([&](unsigned long long tick) { seen = tick; });
+    universe.Tick();
+    EXPECT_EQ(seen, (1ull << 53) + 1);
+}
+
+TEST_F(UniverseTest, SetEntityTargetPerQuadClampsThroughTheTree)
+{
+    Universe universe(WORLD);
+    universe.SetEntityTargetPerQuad(0, 3);
+    EXPECT_EQ(universe.quadTree_.entityTargetPerQuad_, 1u);
+    EXPECT_EQ(universe.quadTree_.entityLeeway_, 0u);
+    universe.SetEntityTargetPerQuad(40, 10);
+    EXPECT_EQ(universe.quadTree_.entityTargetPerQuad_, 40u);
+    EXPECT_EQ(universe.quadTree_.entityLeeway_, 10u);
+}
+
+TEST_F(UniverseTest, PickFeedDispenserFindsTheDiscUnderAPointAndCanRemoveIt)
+{
+    Universe universe(WORLD);
+    auto const east = universe.feedDispensers_[0];
+    auto const west = universe.feedDispensers_[1];
+    EXPECT_EQ(universe.PickFeedDispenser(Point{1000.0, 950.0}, false), east) << "the rim belongs to the disc";
+    EXPECT_EQ(universe.PickFeedDispenser(Point{0.0, 0.0}, false), nullptr);
+    EXPECT_EQ(universe.feedDispensers_.size(), 2u);
+
+    EXPECT_EQ(universe.PickFeedDispenser(Point{1500.0, 10.0}, true), east);
+    ASSERT_EQ(universe.feedDispensers_.size(), 1u);
+    EXPECT_EQ(universe.feedDispensers_[0], west);
+}
+
+TEST_F(UniverseTest, RenderDrawsTheDispensersBeneathTheTree)
+{
+    Universe& universe = FreshUniverse();
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        // 1 pixel per 40 world units, the world's origin at the image's centre.
+        painter.translate(50.0, 50.0);
+        painter.scale(1.0 / 40.0, 1.0 / 40.0);
+        universe.Render(painter, Rect{-2000.0, -2000.0, 2000.0, 2000.0});
+    }
+    // Inside the eastern disc, but away from its pellets and the quads' outlines the colour is the dispenser's.
+    QColor const inside = image.pixelColor(72, 58);
+    EXPECT_GT(inside.green(), inside.red());
+    EXPECT_GT(inside.green(), 150);
+    // Far outside both discs and the tree nothing is painted.
+    EXPECT_EQ(image.pixelColor(50, 2), QColor(Qt::white));
+}

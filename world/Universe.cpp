@@ -1,0 +1,106 @@
+#include "world/Universe.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace
+{
+// A rhythm of period 64π ticks whose amplitude swings between 0.5 and 1 over 1280π ticks.
+double LunarCycleAt(uint64_t tick)
+{
+    double const t = static_cast<double>(tick);
+    return (0.75 - 0.25 * std::sin(t / 640.0)) * std::sin(0.03125 * t);
+}
+} // namespace
+
+Universe::Universe(Rect rect) : quadTree_(rect)
+{
+    Populate();
+}
+
+void Universe::Populate()
+{
+    feedDispensers_.push_back(std::make_shared<FeedDispenser>(quadTree_, 1000.0, 0.0, 950.0, 0.001));
+    feedDispensers_.push_back(std::make_shared<FeedDispenser>(quadTree_, -1000.0, 0.0, 950.0, 0.001));
+    for (auto const& dispenser : feedDispensers_)
+    {
+        dispenser->AddPelletsImmediately(dispenser->maxPellets_ >> 3);
+    }
+
+    quadTree_.SetEntityTargetPerQuad(25, 5);
+}
+
+void Universe::Tick()
+{
+    parameters_.lunarCycle = LunarCycleAt(tickCount_);
+    quadTree_.Tick(parameters_);
+    for (auto const& dispenser : feedDispensers_)
+    {
+        dispenser->Tick(parameters_);
+    }
+    RunTasks();
+    ++tickCount_;
+}
+
+void Universe::RunTasks()
+{
+    for (auto entry = tasks_.begin(); entry != tasks_.end();)
+    {
+        // Held for the whole call, so a task that drops its own token still completes.
+        if (std::shared_ptr<int> const token = entry->first.lock())
+        {
+            entry->second(tickCount_);
+            ++entry;
+        }
+        else
+        {
+            entry = tasks_.erase(entry);
+        }
+    }
+}
+
+std::shared_ptr<int> Universe::AddTask(Task&& task)
+{
+    auto token = std::make_shared<int>(0);
+    tasks_.emplace(token, std::move(task));
+    return token;
+}
+
+void Universe::Render(QPainter& painter, Rect const& view) const
+{
+    for (auto const& dispenser : feedDispensers_)
+    {
+        dispenser->Draw(painter);
+    }
+    quadTree_.Draw(painter, view);
+}
+
+void Universe::SetEntityTargetPerQuad(uint64_t target, uint64_t leeway)
+{
+    quadTree_.SetEntityTargetPerQuad(target, leeway);
+}
+
+double Universe::GetLunarCycle() const
+{
+    return LunarCycleAt(tickCount_);
+}
+
+std::shared_ptr<FeedDispenser> Universe::PickFeedDispenser(Point const& point, bool remove)
+{
+    for (auto dispenser = feedDispensers_.begin(); dispenser != feedDispensers_.end(); ++dispenser)
+    {
+        double const dx = point.x - (*dispenser)->x_;
+        double const dy = point.y - (*dispenser)->y_;
+        if ((*dispenser)->radius_ * (*dispenser)->radius_ >= dx * dx + dy * dy)
+        {
+            std::shared_ptr<FeedDispenser> picked = *dispenser;
+            if (remove)
+            {
+                feedDispensers_.erase(dispenser);
+            }
+            return picked;
+        }
+    }
+    return nullptr;
+}
