@@ -22,8 +22,7 @@ uint32_t PelletBudget(double radius, double density)
 } // namespace
 
 FeedDispenser::FeedDispenser(QuadTree& quadTree, double x, double y, double radius, double density)
-    : quadTree_(quadTree), x_(x), y_(y), radius_(radius),
-      maxPellets_(PelletBudget(radius, density))
+    : quadTree_(quadTree), x_(x), y_(y), radius_(radius), maxPellets_(PelletBudget(radius, density))
 {
 }
 
@@ -45,7 +44,8 @@ bool FeedDispenser::SpawnPellet()
         return false;
     }
 
-    auto pellet = std::make_shared<FoodPellet>(shared_from_this(), pelletEnergyContent_, Transform{spot.x, spot.y, 0.0});
+    auto pellet =
+        std::make_shared<FoodPellet>(shared_from_this(), pelletEnergyContent_, Transform{spot.x, spot.y, 0.0});
     // Inserted at once, so that later attempts of the same tick already see it.
     quadTree_.root_->RehomeRecursive(pellet, false);
 

@@ -32,9 +32,7 @@ std::string_view FoodPellet::GetDescription() const
            "of energy.</p>";
 }
 
-void FoodPellet::TickImpl(EntityContainerInterface& /*container*/, UniverseParameters const& /*parameters*/)
-{
-}
+void FoodPellet::TickImpl(EntityContainerInterface& /*container*/, UniverseParameters const& /*parameters*/) {}
 
 void FoodPellet::DrawImpl(QPainter& painter)
 {

@@ -28,12 +28,14 @@ protected:
     std::vector<std::shared_ptr<FoodPellet>> Pellets() const
     {
         std::vector<std::shared_ptr<FoodPellet>> pellets;
-        tree_.ForEach([&](std::shared_ptr<Entity> const& entity) {
-            if (auto pellet = std::dynamic_pointer_cast<FoodPellet>(entity))
+        tree_.ForEach(
+            [&](std::shared_ptr<Entity> const& entity)
             {
-                pellets.push_back(pellet);
-            }
-        });
+                if (auto pellet = std::dynamic_pointer_cast<FoodPellet>(entity))
+                {
+                    pellets.push_back(pellet);
+                }
+            });
         return pellets;
     }
 

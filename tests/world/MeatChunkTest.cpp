@@ -28,8 +28,8 @@ TEST(MeatChunkTest, RadiusFollowsEnergyClampedIntoItsRange)
         double energy;
         double radius;
     };
-    for (Case const c : {Case{0.04, 3.5}, Case{0.02, 3.5}, Case{0.0105, 2.0}, Case{0.001, 0.5}, Case{0.0002, 0.5},
-                         Case{-1.0, 0.5}})
+    for (Case const c :
+         {Case{0.04, 3.5}, Case{0.02, 3.5}, Case{0.0105, 2.0}, Case{0.001, 0.5}, Case{0.0002, 0.5}, Case{-1.0, 0.5}})
     {
         EXPECT_DOUBLE_EQ(MeatChunk::GetMeatChunkRadius(c.energy), c.radius) << c.energy;
     }

@@ -24,7 +24,8 @@ protected:
 // One seeded universe for the tests that only read a fresh world.
 Universe& FreshUniverse()
 {
-    static Universe* universe = [] {
+    static Universe* universe = []
+    {
         Random::entropy_.seed(2024);
         return new Universe(WORLD);
     }();
@@ -41,8 +42,8 @@ TEST_F(UniverseTest, LunarCycleValues)
         uint64_t tick;
         double value;
     };
-    for (Case const c : {Case{0, 0.0}, Case{1, 0.023421}, Case{50, 0.730463}, Case{100, 0.011798},
-                         Case{10000, -0.726431}})
+    for (Case const c :
+         {Case{0, 0.0}, Case{1, 0.023421}, Case{50, 0.730463}, Case{100, 0.011798}, Case{10000, -0.726431}})
     {
         universe.tickCount_ = c.tick;
         EXPECT_NEAR(universe.GetLunarCycle(), c.value, 1e-6) << c.tick;
@@ -84,19 +85,21 @@ TEST_F(UniverseTest, SeedingPlacesTwoDispensersWithTheirFirstFoodAndTunesTheTree
 
     std::vector<unsigned> pelletsPerDispenser(2, 0);
     unsigned others = 0;
-    universe.quadTree_.ForEach([&](std::shared_ptr<Entity> const& entity) {
-        auto const pellet = std::dynamic_pointer_cast<FoodPellet>(entity);
-        if (!pellet)
+    universe.quadTree_.ForEach(
+        [&](std::shared_ptr<Entity> const& entity)
         {
-            ++others;
-            return;
-        }
-        size_t const which = pellet->dispenser_ == universe.feedDispensers_[0] ? 0 : 1;
-        ++pelletsPerDispenser[which];
-        double const dx = pellet->transform_.x - centres[which].x;
-        double const dy = pellet->transform_.y - centres[which].y;
-        EXPECT_LE(dx * dx + dy * dy, 950.0 * 950.0 * (1.0 + 1e-12));
-    });
+            auto const pellet = std::dynamic_pointer_cast<FoodPellet>(entity);
+            if (!pellet)
+            {
+                ++others;
+                return;
+            }
+            size_t const which = pellet->dispenser_ == universe.feedDispensers_[0] ? 0 : 1;
+            ++pelletsPerDispenser[which];
+            double const dx = pellet->transform_.x - centres[which].x;
+            double const dy = pellet->transform_.y - centres[which].y;
+            EXPECT_LE(dx * dx + dy * dy, 950.0 * 950.0 * (1.0 + 1e-12));
+        });
     EXPECT_EQ(pelletsPerDispenser[0], universe.feedDispensers_[0]->pelletCount_);
     EXPECT_EQ(pelletsPerDispenser[1], universe.feedDispensers_[1]->pelletCount_);
     EXPECT_EQ(others, 0u) << "only what exists is seeded";
@@ -109,12 +112,15 @@ TEST_F(UniverseTest, SeedingPlacesTwoDispensersWithTheirFirstFoodAndTunesTheTree
 
 TEST_F(UniverseTest, SameSeedGivesTheSameWorld)
 {
-    auto const positions = [](Universe const& universe) {
+    auto const positions = [](Universe const& universe)
+    {
         std::vector<double> values;
-        universe.quadTree_.ForEach([&](std::shared_ptr<Entity> const& entity) {
-            values.push_back(entity->transform_.x);
-            values.push_back(entity->transform_.y);
-        });
+        universe.quadTree_.ForEach(
+            [&](std::shared_ptr<Entity> const& entity)
+            {
+                values.push_back(entity->transform_.x);
+                values.push_back(entity->transform_.y);
+            });
         return values;
     };
     Random::entropy_.seed(9);
@@ -142,10 +148,12 @@ TEST_F(UniverseTest, TasksRunAfterEachTickWithItsNumberWhileTheirTokenIsHeld)
 
     std::vector<unsigned long long> seen;
     size_t pelletsSeen = 0;
-    auto token = universe.AddTask([&](unsigned long long tick) {
-        seen.push_back(tick);
-        pelletsSeen = universe.feedDispensers_[0]->pelletCount_;
-    });
+    auto token = universe.AddTask(
+        [&](unsigned long long tick)
+        {
+            seen.push_back(tick);
+            pelletsSeen = universe.feedDispensers_[0]->pelletCount_;
+        });
     universe.Tick();
     universe.Tick();
     EXPECT_EQ(seen, (std::vector<unsigned long long>{2, 3}));
@@ -164,11 +172,13 @@ TEST_F(UniverseTest, TaskThatDropsItsOwnTokenCompletesAndIsErasedNextTick)
     std::shared_ptr<int> token;
     int calls = 0;
     bool completed = false;
-    token = universe.AddTask([&](unsigned long long) {
-        ++calls;
-        token.reset();
-        completed = true;
-    });
+    token = universe.AddTask(
+        [&](unsigned long long)
+        {
+            ++calls;
+            token.reset();
+            completed = true;
+        });
     universe.Tick();
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(completed);
