@@ -108,6 +108,7 @@ TEST_F(UniverseTest, SeedingPlacesTwoDispensersWithTheirFirstFoodAndTunesTheTree
     EXPECT_EQ(universe.quadTree_.entityLeeway_, 5u);
     EXPECT_EQ(universe.tickCount_, 0u);
     EXPECT_TRUE(universe.tasks_.empty());
+    EXPECT_TRUE(universe.quadTree_.Validate());
 }
 
 TEST_F(UniverseTest, SameSeedGivesTheSameWorld)
@@ -138,6 +139,7 @@ TEST_F(UniverseTest, TickRunsTheTreeAndTheDispensers)
     uint32_t const after = universe.feedDispensers_[0]->pelletCount_ + universe.feedDispensers_[1]->pelletCount_;
     EXPECT_EQ(after, before + 2) << "each dispenser spawns one pellet on its first tick";
     EXPECT_EQ(universe.tickCount_, 1u);
+    EXPECT_TRUE(universe.quadTree_.Validate());
 }
 
 TEST_F(UniverseTest, TasksRunAfterEachTickWithItsNumberWhileTheirTokenIsHeld)
