@@ -1,5 +1,7 @@
 #pragma once
 
+#include "genetics/ChromosomePair.h"
+
 #include <QColor>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-class ChromosomePair;
 class Effector;
 class Gene;
 class NeuralNetwork;
@@ -43,7 +44,6 @@ public:
     // Adopts the pairs and the counters as they are.
     Genome(std::vector<ChromosomePair>&& chromosomes, std::uint64_t geneMutationCount,
            std::uint64_t chromosomeMutationCount);
-    ~Genome();
 
     // The child of a and b, recombined pair by pair and mutated once; empty when the parents do not fit together
     // or the child loses every pair.
