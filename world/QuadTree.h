@@ -30,6 +30,9 @@ public:
         Quad(Rect const& rect, QuadTree& tree, Quad* parent);
         // A parentless quad adopting children, which must be the quarters of rect.
         Quad(Rect const& rect, QuadTree& tree, std::vector<std::shared_ptr<Quad>>&& children);
+        // Children point back at their parent, so a quad stays where it was made.
+        Quad(Quad const&) = delete;
+        Quad& operator=(Quad const&) = delete;
 
         // The four empty quarters of rect: top-left, top-right, bottom-left, bottom-right.
         static std::vector<std::shared_ptr<Quad>> CreateChildren(Rect rect, QuadTree& tree, Quad* parent);
@@ -101,6 +104,9 @@ public:
 
     // A tree of one empty leaf over rect, which must be square.
     explicit QuadTree(Rect const& rect);
+    // Every quad refers to its tree, so a tree stays where it was made.
+    QuadTree(QuadTree const&) = delete;
+    QuadTree& operator=(QuadTree const&) = delete;
 
     // Replaces the root by an empty leaf over rect, releasing every entity.
     void Reset(Rect const& rect);
