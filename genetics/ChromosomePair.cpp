@@ -1,6 +1,7 @@
 #include "genetics/ChromosomePair.h"
 
 #include "foundation/Random.h"
+#include "genetics/GeneFactory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,24 @@ double OverlapRatio(Zoan::Range<unsigned> const& ra, Zoan::Range<unsigned> const
     return static_cast<double>(end - start) / static_cast<double>(span);
 }
 
+// Bounds drift around the 32-bit locus space: below 0 continues from 4294967295.
+unsigned Drift(unsigned bound, std::int64_t step)
+{
+    return static_cast<unsigned>(bound + static_cast<std::uint32_t>(step));
+}
+
+std::int64_t DriftStep()
+{
+    return std::llround(Random::Gaussian(0.0, 50.0));
+}
+
+void DriftRange(Zoan::Range<unsigned>& range)
+{
+    std::int64_t const firstStep = DriftStep();
+    std::int64_t const lastStep = DriftStep();
+    range.First = Drift(range.First, firstStep);
+    range.Last = Drift(range.Last, lastStep);
+}
 } // namespace
 
 ChromosomePair::ChromosomePair(std::vector<std::shared_ptr<Gene>>&& genes)
@@ -81,10 +100,103 @@ void ChromosomePair::MutateGene()
     }
 }
 
+void ChromosomePair::MutateStructure()
+{
+    enum Kind : std::size_t
+    {
+        RangeDrift,
+        DuplicateAllele,
+        DeleteAllele,
+        EraseLocus,
+        InsertRandomGene,
+        MoveAllele,
+    };
+    static std::discrete_distribution<std::size_t> kinds{1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+    switch (kinds(Random::entropy_))
+    {
+    case RangeDrift:
+        DriftRange(aRange_);
+        DriftRange(bRange_);
+        break;
+    case DuplicateAllele:
+        CopyAllele(false);
+        break;
+    case DeleteAllele:
+        if (!alleles_.empty())
+        {
+            Gene::GetRandom(RandomLocus()->second).reset();
+        }
+        break;
+    case EraseLocus:
+        if (!alleles_.empty())
+        {
+            alleles_.erase(RandomLocus());
+        }
+        break;
+    case InsertRandomGene:
+    {
+        // The gene is made before its slot is drawn.
+        std::shared_ptr<Gene> gene = GeneFactory::Get().GenerateRandomGene(7);
+        RandomSlot() = std::move(gene);
+        break;
+    }
+    case MoveAllele:
+        CopyAllele(true);
+        break;
+    }
+    RemoveStrayAlleles();
+}
+
 ChromosomePair::AlleleMap::iterator ChromosomePair::RandomLocus()
 {
     auto const index = Random::Number<unsigned long long>(0ull, alleles_.size() - 1);
     return std::next(alleles_.begin(), static_cast<std::ptrdiff_t>(index));
+}
+
+std::shared_ptr<Gene>& ChromosomePair::RandomSlot()
+{
+    bool const onA = Random::Boolean();
+    Zoan::Range<unsigned> const& range = onA ? aRange_ : bRange_;
+    unsigned const locus = Random::Number<unsigned>(Min(range), Max(range));
+    AllelePair& alleles = alleles_[locus];
+    return onA ? alleles.first : alleles.second;
+}
+
+void ChromosomePair::CopyAllele(bool removeSource)
+{
+    if (alleles_.empty())
+    {
+        return;
+    }
+    std::shared_ptr<Gene>& source = Gene::GetRandom(RandomLocus()->second);
+    if (!source)
+    {
+        return;
+    }
+    // Map nodes stay put on insertion, so the source slot survives the destination's creation.
+    std::shared_ptr<Gene>& destination = RandomSlot();
+    destination = source;
+    if (removeSource && &destination != &source)
+    {
+        source.reset();
+    }
+}
+
+void ChromosomePair::RemoveStrayAlleles()
+{
+    for (auto it = alleles_.begin(); it != alleles_.end();)
+    {
+        auto& [locus, alleles] = *it;
+        if (!Contains(aRange_, locus))
+        {
+            alleles.first.reset();
+        }
+        if (!Contains(bRange_, locus))
+        {
+            alleles.second.reset();
+        }
+        it = (alleles.first || alleles.second) ? std::next(it) : alleles_.erase(it);
+    }
 }
 
 std::optional<ChromosomePair> ChromosomePair::Recombine(ChromosomePair const& a, ChromosomePair const& b)

@@ -61,10 +61,13 @@ public:
     AlleleMap const& GetAlleles() const { return alleles_; }
 
 private:
-    void DriftRanges();
+    // The entry at a uniformly drawn position; the map must not be empty.
     AlleleMap::iterator RandomLocus();
+    // A slot on a chromosome chosen by a coin, at a locus drawn within its range; created when new.
     std::shared_ptr<Gene>& RandomSlot();
+    // Copies a randomly chosen present allele to a random slot, and on removeSource clears its old slot.
     void CopyAllele(bool removeSource);
+    // Drops alleles outside their chromosome's range and loci left without alleles.
     void RemoveStrayAlleles();
 
     Zoan::Range<unsigned> aRange_;

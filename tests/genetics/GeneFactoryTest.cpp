@@ -1,0 +1,90 @@
+#include "genetics/GeneFactory.h"
+#include "foundation/NeuralNetwork.h"
+#include "foundation/Random.h"
+#include "genetics/ChromosomePair.h"
+#include "genetics/Genome.h"
+#include "genetics/genes/GeneBrain.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace
+{
+using Tag = GeneFactory::Tag;
+
+// How many genes of each type name the genome holds.
+std::map<std::string, unsigned> NameCounts(Genome const& genome)
+{
+    std::map<std::string, unsigned> counts;
+    genome.ForEach([&](Gene const& gene) { ++counts[gene.GetName()]; });
+    return counts;
+}
+} // namespace
+
+TEST(GeneFactory, CustomGenomeByNameMakesTheCountedTypes)
+{
+    Random::entropy_.seed(41);
+    auto const genome = GeneFactory::Get().GenerateCustomGenome(
+        std::map<std::string, unsigned>{{"GeneBrain", 2}, {"GenePigment", 3}, {"NoSuchGene", 0}}, 7);
+    ASSERT_EQ(genome->chromosomes_.size(), 1u);
+    EXPECT_EQ(genome->geneMutationCount_, 0u);
+    EXPECT_EQ(genome->chromosomeMutationCount_, 0u);
+    EXPECT_EQ(NameCounts(*genome), (std::map<std::string, unsigned>{{"GeneBrain", 2}, {"GenePigment", 3}}));
+
+    EXPECT_THROW(GeneFactory::Get().GenerateCustomGenome(std::map<std::string, unsigned>{{"NoSuchGene", 1}}, 7),
+                 std::out_of_range);
+}
+
+TEST(GeneFactory, CustomGenomeByTagMakesGenesOfTheTagsTypes)
+{
+    Random::entropy_.seed(43);
+    auto const genome =
+        GeneFactory::Get().GenerateCustomGenome(std::map<Tag, unsigned>{{Tag::Brain, 2}, {Tag::Pigment, 0}}, 7);
+    EXPECT_EQ(NameCounts(*genome), (std::map<std::string, unsigned>{{"GeneBrain", 2}}));
+}
+
+TEST(GeneFactory, EmptyCountsMakeOnePairWithoutGenes)
+{
+    for (auto const& genome : {GeneFactory::Get().GenerateCustomGenome(std::map<Tag, unsigned>{}, 7),
+                               GeneFactory::Get().GenerateCustomGenome(std::map<std::string, unsigned>{}, 7)})
+    {
+        ASSERT_EQ(genome->chromosomes_.size(), 1u);
+        EXPECT_TRUE(genome->chromosomes_.front().GetAlleles().empty());
+    }
+}
+
+TEST(GeneFactory, RandomGeneByTagIsOfARegisteredTypeAndWidth)
+{
+    Random::entropy_.seed(47);
+    auto const brain = GeneFactory::Get().GenerateRandomGene(Tag::Brain, 7);
+    ASSERT_EQ(brain->GetName(), "GeneBrain");
+    EXPECT_EQ(std::static_pointer_cast<GeneBrain>(brain)->GetBrain()->width_, 7u);
+    // The pigment takes no width.
+    for (unsigned width : {0u, 7u, 1000u})
+    {
+        EXPECT_EQ(GeneFactory::Get().GenerateRandomGene(Tag::Pigment, width)->GetName(), "GenePigment");
+    }
+}
+
+TEST(GeneFactory, RandomGeneChoosesAmongAllTypesUniformly)
+{
+    Random::entropy_.seed(53);
+    std::map<std::string, unsigned> counts;
+    unsigned const draws = 3000;
+    for (unsigned i = 0; i < draws; ++i)
+    {
+        ++counts[GeneFactory::Get().GenerateRandomGene(7)->GetName()];
+    }
+    double const expected = static_cast<double>(draws) / static_cast<double>(counts.size());
+    for (auto const& [name, count] : counts)
+    {
+        EXPECT_NEAR(count, expected, 0.15 * expected) << name;
+        // The name a gene reports is the name it is registered under.
+        auto const genome = GeneFactory::Get().GenerateCustomGenome(std::map<std::string, unsigned>{{name, 1}}, 7);
+        EXPECT_EQ(NameCounts(*genome), (std::map<std::string, unsigned>{{name, 1}}));
+    }
+    EXPECT_EQ(counts.count("GeneBrain"), 1u);
+    EXPECT_EQ(counts.count("GenePigment"), 1u);
+}
