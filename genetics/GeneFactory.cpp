@@ -4,6 +4,11 @@
 #include "foundation/Utility.h"
 #include "genetics/Genome.h"
 #include "genetics/genes/GeneBrain.h"
+#include "genetics/genes/GeneEffectorFilterMouth.h"
+#include "genetics/genes/GeneEffectorProboscisMouth.h"
+#include "genetics/genes/GeneEffectorSpike.h"
+#include "genetics/genes/GeneEffectorSpringTail.h"
+#include "genetics/genes/GeneEffectorTail.h"
 #include "genetics/genes/GenePigment.h"
 
 #include <iterator>
@@ -28,6 +33,11 @@ GeneFactory const& GeneFactory::Get()
 GeneFactory::GeneFactory()
 {
     RegisterGeneType<GeneBrain>({Tag::Brain});
+    RegisterGeneType<GeneEffectorTail>({Tag::Effector, Tag::Propulsion});
+    RegisterGeneType<GeneEffectorSpringTail>({Tag::Effector, Tag::Propulsion});
+    RegisterGeneType<GeneEffectorFilterMouth>({Tag::Effector, Tag::Mouth});
+    RegisterGeneType<GeneEffectorProboscisMouth>({Tag::Effector, Tag::Mouth});
+    RegisterGeneType<GeneEffectorSpike>({Tag::Weapon});
     RegisterGeneType<GenePigment>({Tag::Pigment});
 }
 

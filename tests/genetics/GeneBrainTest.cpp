@@ -1,7 +1,10 @@
 #include "GeneTestSupport.h"
 
 #include "foundation/NeuralNetwork.h"
+#include "foundation/Transform.h"
+#include "genetics/Genome.h"
 #include "genetics/genes/GeneBrain.h"
+#include "world/Swimmer.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,23 @@ TEST(GeneBrain, FreshGeneDrawsItsDominanceBeforeItsWeights)
     EXPECT_EQ(gene.GetDominance(), UniformDouble(mirror, 0.0, 100.0));
     EXPECT_EQ(gene.GetBrain()->layers_.size(), 3u);
     EXPECT_EQ(gene.GetBrain()->width_, 7u);
+}
+
+TEST(GeneBrain, ExpressionHandsOverTheNetworkAndChargesForItsSize)
+{
+    auto const swimmer = std::make_shared<Swimmer>(1.0, Transform{0.0, 0.0, 0.0},
+                                                   std::make_shared<Genome>(std::vector<std::shared_ptr<Gene>>{}));
+    Phenotype phenotype;
+    GeneBrain const first(3, 7);
+    first.ExpressGene(*swimmer, phenotype);
+    EXPECT_EQ(phenotype.brain, first.GetBrain());
+    EXPECT_DOUBLE_EQ(phenotype.baseMetabolism, 0.00002 + 28 * 1.5e-7);
+
+    // A later brain gene replaces the brain; both are paid for.
+    GeneBrain const second(Network({layerA}, 2), 1.0);
+    second.ExpressGene(*swimmer, phenotype);
+    EXPECT_EQ(phenotype.brain, second.GetBrain());
+    EXPECT_DOUBLE_EQ(phenotype.baseMetabolism, 0.00002 + 28 * 1.5e-7 + 4 * 1.5e-7);
 }
 
 TEST(GeneBrain, CopySharesTheNetworkUntilTheCopyMutates)

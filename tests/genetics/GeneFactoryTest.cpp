@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace
@@ -43,6 +44,37 @@ TEST(GeneFactory, CustomGenomeByTagMakesGenesOfTheTagsTypes)
     auto const genome =
         GeneFactory::Get().GenerateCustomGenome(std::map<Tag, unsigned>{{Tag::Brain, 2}, {Tag::Pigment, 0}}, 7);
     EXPECT_EQ(NameCounts(*genome), (std::map<std::string, unsigned>{{"GeneBrain", 2}}));
+}
+
+TEST(GeneFactory, EachTagDrawsFromItsOwnTypes)
+{
+    struct Case
+    {
+        Tag tag;
+        std::set<std::string> names;
+    };
+    std::vector<Case> const cases = {
+        {Tag::Brain, {"GeneBrain"}},
+        {Tag::Effector,
+         {"GeneEffectorTail", "GeneEffectorSpringTail", "GeneEffectorFilterMouth", "GeneEffectorProboscisMouth"}},
+        {Tag::Mouth, {"GeneEffectorFilterMouth", "GeneEffectorProboscisMouth"}},
+        {Tag::Propulsion, {"GeneEffectorTail", "GeneEffectorSpringTail"}},
+        {Tag::Pigment, {"GenePigment"}},
+        {Tag::Weapon, {"GeneEffectorSpike"}},
+    };
+    Random::entropy_.seed(45);
+    for (auto const& [tag, names] : cases)
+    {
+        std::set<std::string> made;
+        for (int i = 0; i < 60; ++i)
+        {
+            made.insert(GeneFactory::Get().GenerateRandomGene(tag, 7)->GetName());
+        }
+        EXPECT_EQ(made, names) << "tag " << static_cast<int>(tag);
+    }
+
+    auto const spikes = GeneFactory::Get().GenerateCustomGenome(std::map<Tag, unsigned>{{Tag::Weapon, 2}}, 7);
+    EXPECT_EQ(NameCounts(*spikes), (std::map<std::string, unsigned>{{"GeneEffectorSpike", 2}}));
 }
 
 TEST(GeneFactory, EmptyCountsMakeOnePairWithoutGenes)
