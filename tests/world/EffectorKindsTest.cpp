@@ -1,0 +1,258 @@
+#include "OrganFixtures.h"
+
+#include "foundation/RangeConverter.h"
+#include "world/Egg.h"
+#include "world/UniverseParameters.h"
+#include "world/organs/EffectorFilterMouth.h"
+#include "world/organs/EffectorProboscisMouth.h"
+#include "world/organs/EffectorSpike.h"
+#include "world/organs/EffectorSpringTail.h"
+#include "world/organs/EffectorTail.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <stdexcept>
+
+namespace
+{
+
+constexpr double PI = std::numbers::pi;
+
+struct EffectorKindsTest : testing::Test
+{
+    // An organ whose network hands the first width brain outputs straight to the kind, as the genes wire them for
+    // a brain of seven.
+    template <typename Kind, typename... Arguments> std::shared_ptr<Kind> Make(unsigned width, Arguments&&... arguments)
+    {
+        return std::make_shared<Kind>(PassThroughNetwork(width), StraightConnector(7, width), *owner,
+                                      std::forward<Arguments>(arguments)...);
+    }
+    double Tick(Effector& effector, std::vector<double> const& brainOutputs)
+    {
+        return effector.Tick(brainOutputs, container, parameters);
+    }
+
+    std::shared_ptr<Swimmer> owner = MakeSwimmer({10.0, 20.0, 0.0}, 0.5);
+    ScriptedContainer container;
+    UniverseParameters parameters;
+    std::vector<double> const idle = std::vector<double>(7, 0.0);
+};
+
+TEST_F(EffectorKindsTest, FilterMouthSwallowsSmallEntitiesOnTheBodyForAQuarterOfTheirEnergy)
+{
+    auto mouth = Make<EffectorFilterMouth>(0);
+    auto pellet = std::make_shared<Crumb>(2.5, 0.03);
+    auto crumb = std::make_shared<Crumb>(0.5, 0.01);
+    auto freshMeat = std::make_shared<Crumb>(2.6, 0.04);
+    auto egg =
+        std::make_shared<Egg>(std::shared_ptr<Swimmer>(owner), 0.1, Transform{10.0, 20.0, 0.0}, nullptr, nullptr, 50);
+    auto other = MakeSwimmer({12.0, 20.0, 0.0}, 0.4);
+    container.reported = {pellet, owner, crumb, freshMeat, egg, other};
+
+    double const cost = Tick(*mouth, idle);
+
+    ASSERT_TRUE(container.askedCircle.has_value());
+    EXPECT_DOUBLE_EQ(container.askedCircle->centre.x, 10.0);
+    EXPECT_DOUBLE_EQ(container.askedCircle->centre.y, 20.0);
+    EXPECT_DOUBLE_EQ(container.askedCircle->radius, 6.0);
+    EXPECT_DOUBLE_EQ(cost, 0.25 * 0.04);
+    EXPECT_DOUBLE_EQ(owner->energy_, 0.54);
+    for (auto const& eaten : {pellet, crumb})
+    {
+        EXPECT_TRUE(eaten->terminated_);
+        EXPECT_DOUBLE_EQ(eaten->energy_, 0.0);
+    }
+    EXPECT_DOUBLE_EQ(freshMeat->energy_, 0.04);
+    EXPECT_DOUBLE_EQ(egg->energy_, 0.1);
+    EXPECT_DOUBLE_EQ(other->energy_, 0.4);
+    EXPECT_FALSE(freshMeat->terminated_ || egg->terminated_ || other->terminated_);
+}
+
+TEST_F(EffectorKindsTest, ProboscisLeavesTheBodyStraightAheadAndAsksAtItsTip)
+{
+    owner->transform_.rotation = PI / 2.0;
+    auto proboscis = Make<EffectorProboscisMouth>(0, 4.0);
+    Line const line = proboscis->GetProboscis();
+    EXPECT_NEAR(line.start.x, 16.0, 1e-12);
+    EXPECT_NEAR(line.start.y, 20.0, 1e-12);
+    EXPECT_NEAR(line.end.x, 20.0, 1e-12);
+    EXPECT_NEAR(line.end.y, 20.0, 1e-12);
+
+    EXPECT_DOUBLE_EQ(Tick(*proboscis, idle), 0.0);
+    ASSERT_TRUE(container.askedPoint.has_value());
+    EXPECT_DOUBLE_EQ(container.askedPoint->x, line.end.x);
+    EXPECT_DOUBLE_EQ(container.askedPoint->y, line.end.y);
+    EXPECT_DOUBLE_EQ(owner->energy_, 0.5);
+}
+
+TEST_F(EffectorKindsTest, ProboscisDrainsTheRichestSwimmerOrEggAndPaysWhatItDrains)
+{
+    auto proboscis = Make<EffectorProboscisMouth>(0, 4.0);
+    auto rich = std::make_shared<Crumb>(2.0, 1.0);
+    auto first = MakeSwimmer({0.0, 0.0, 0.0}, 0.2);
+    auto second = MakeSwimmer({0.0, 0.0, 0.0}, 0.2);
+    auto poorer = MakeSwimmer({0.0, 0.0, 0.0}, 0.1);
+    container.reported = {rich, poorer, first, second};
+
+    // Ties keep the first reported; anything that is neither a swimmer nor an egg is never a target.
+    EXPECT_DOUBLE_EQ(Tick(*proboscis, idle), 0.03);
+    EXPECT_DOUBLE_EQ(first->energy_, 0.17);
+    EXPECT_DOUBLE_EQ(second->energy_, 0.2);
+    EXPECT_DOUBLE_EQ(poorer->energy_, 0.1);
+    EXPECT_DOUBLE_EQ(rich->energy_, 1.0);
+    EXPECT_DOUBLE_EQ(owner->energy_, 0.53);
+
+    // An egg poorer than the limit is drained dry and ends.
+    auto egg =
+        std::make_shared<Egg>(std::shared_ptr<Swimmer>(owner), 0.01, Transform{0.0, 0.0, 0.0}, nullptr, nullptr, 50);
+    container.reported = {egg};
+    EXPECT_DOUBLE_EQ(Tick(*proboscis, idle), 0.01);
+    EXPECT_DOUBLE_EQ(egg->energy_, 0.0);
+    EXPECT_TRUE(egg->terminated_);
+}
+
+TEST_F(EffectorKindsTest, ProboscisInsideItsOwnBodyDrainsItsOwner)
+{
+    auto proboscis = Make<EffectorProboscisMouth>(0, -6.0);
+    container.reported = {owner};
+    EXPECT_DOUBLE_EQ(Tick(*proboscis, idle), 0.03);
+    EXPECT_DOUBLE_EQ(owner->energy_, 0.5);
+}
+
+struct SpikeCase
+{
+    double ownerHeading;
+    double victimHeading;
+    double damage;
+    Point tip;
+};
+
+TEST_F(EffectorKindsTest, SpikeDamageDependsOnClosingSpeedAndItsAngleToTheStoredBearing)
+{
+    // Owner at rest with bearing 0 and a spike of 3 beyond its radius of 6; the victim moves at speed 2. Turned a
+    // quarter, the angle test still uses the stored bearing 0, so head-on from +x does nothing and from above hits.
+    SpikeCase const cases[] = {
+        {0.0, PI, 20.0, {10.0, 29.0}},
+        {0.0, 0.0, 0.0, {10.0, 29.0}},
+        {PI / 2.0, 3.0 * PI / 2.0, 0.0, {19.0, 20.0}},
+        {PI / 2.0, PI, 20.0, {19.0, 20.0}},
+    };
+    for (SpikeCase const& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "owner " << c.ownerHeading << ", victim " << c.victimHeading);
+        owner->transform_.rotation = c.ownerHeading;
+        auto spike = Make<EffectorSpike>(0, 0.0, 3.0);
+        auto victim = MakeSwimmer({c.tip.x, c.tip.y, c.victimHeading}, 0.5, 2.0);
+        container.reported = {std::make_shared<Crumb>(1.0, 0.01), victim};
+
+        EXPECT_DOUBLE_EQ(Tick(*spike, idle), 0.0);
+        ASSERT_TRUE(container.askedPoint.has_value());
+        EXPECT_NEAR(container.askedPoint->x, c.tip.x, 1e-12);
+        EXPECT_NEAR(container.askedPoint->y, c.tip.y, 1e-12);
+        EXPECT_NEAR(victim->health_, 100.0 - c.damage, 1e-9);
+    }
+}
+
+TEST_F(EffectorKindsTest, SpikeNeverTakesHealthBelowZero)
+{
+    auto spike = Make<EffectorSpike>(0, 0.0, 3.0);
+    auto victim = MakeSwimmer({10.0, 29.0, PI}, 0.5, 2.0);
+    victim->health_ = 5.0;
+    container.reported = {victim};
+    Tick(*spike, idle);
+    EXPECT_EQ(victim->health_, 0.0);
+}
+
+struct SpringTailTest : EffectorKindsTest
+{
+    // Output 1 of 1 offers 0.00004 per tick; a spring of 0.0001 released by output 2 above 0.5.
+    std::shared_ptr<EffectorSpringTail> Spring(double cap = 0.0001)
+    {
+        return Make<EffectorSpringTail>(2, Zoan::RangeConverter({0.0, 1.0}, {0.0, 0.00004}), cap, 0.5);
+    }
+    std::vector<double> const charge{1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    std::vector<double> const chargeAndTrigger{1.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+};
+
+TEST_F(SpringTailTest, ChargesUpToItsCapThenReleasesOnlyFromAFullSpring)
+{
+    auto spring = Spring();
+    EXPECT_DOUBLE_EQ(Tick(*spring, charge), 0.00004);
+    // One step short of full: the trigger does nothing.
+    EXPECT_DOUBLE_EQ(Tick(*spring, chargeAndTrigger), 0.00004);
+    EXPECT_DOUBLE_EQ(owner->velocity_, 0.0);
+    // The tick that fills the spring does not release it either, whatever output 2 says.
+    EXPECT_DOUBLE_EQ(Tick(*spring, chargeAndTrigger), 0.00002);
+    EXPECT_EQ(spring->GetStoredEnergy(), 0.0001);
+    EXPECT_DOUBLE_EQ(owner->velocity_, 0.0);
+    EXPECT_DOUBLE_EQ(Tick(*spring, charge), 0.0);
+
+    // Released from full: a speed gain of cap / 0.000025, nothing charged on that tick, refilled from 0 after.
+    EXPECT_DOUBLE_EQ(Tick(*spring, chargeAndTrigger), 0.0);
+    EXPECT_DOUBLE_EQ(owner->velocity_, 4.0);
+    EXPECT_EQ(spring->GetStoredEnergy(), 0.0);
+    EXPECT_DOUBLE_EQ(Tick(*spring, charge), 0.00004);
+    EXPECT_DOUBLE_EQ(spring->GetStoredEnergy(), 0.00004);
+}
+
+TEST_F(SpringTailTest, ChargeIsNeverNegative)
+{
+    // A negative offer, and a cap below what the spring holds (a cap mutated below 0), both charge nothing.
+    auto spring = Spring();
+    EXPECT_DOUBLE_EQ(Tick(*spring, {-1.0, 0.0}), 0.0);
+    EXPECT_EQ(spring->GetStoredEnergy(), 0.0);
+
+    auto belowZero = Spring(-0.0001);
+    EXPECT_EQ(Tick(*belowZero, charge), 0.0);
+    EXPECT_EQ(belowZero->GetStoredEnergy(), 0.0);
+}
+
+TEST_F(SpringTailTest, DescribesItsStoreCapAndTrigger)
+{
+    auto spring = Spring();
+    Tick(*spring, charge);
+    EXPECT_EQ(spring->GetDescription(),
+              "<p>The spring tail allows swimmers to efficiently store up energy release later as a burst of forward "
+              "acceleration.</p><p>Energy stored: 40.00uj/ 100.00uj.</p><p>Trigger Threshold: 0.50</p>");
+}
+
+TEST_F(EffectorKindsTest, ProboscisDescriptionShowsItsLengthToOneDigit)
+{
+    auto proboscis = Make<EffectorProboscisMouth>(0, 12.345);
+    EXPECT_EQ(proboscis->GetDescription(),
+              "<p>The proboscis allows an entity to leech energy directly from other swimmers, or eggs. Energy is "
+              "consumed with 100% efficiency but the rate at which energy is stolen is limited.</p><p>Length: "
+              "12.3</p>");
+}
+
+TEST_F(EffectorKindsTest, TailAcceleratesAndTurnsTwiceInTheSameSense)
+{
+    owner->transform_.rotation = 1.0;
+    auto tail = Make<EffectorTail>(3);
+
+    EXPECT_DOUBLE_EQ(Tick(*tail, {1.0, 0.0, 0.0}), 0.000075);
+    EXPECT_DOUBLE_EQ(owner->velocity_, 1.0);
+    EXPECT_DOUBLE_EQ(owner->transform_.rotation, 1.0);
+
+    // Output 3 is added like output 2, so opposite values cancel.
+    EXPECT_DOUBLE_EQ(Tick(*tail, {0.0, 0.5, -0.5}), 0.00006);
+    EXPECT_NEAR(owner->transform_.rotation, 1.0, 1e-15);
+
+    EXPECT_DOUBLE_EQ(Tick(*tail, {-2.0, PI, PI}), 2.0 * 0.000075 + 2.0 * PI * 0.00006);
+    EXPECT_DOUBLE_EQ(owner->velocity_, -1.0);
+    EXPECT_NEAR(owner->transform_.rotation, 2.0, 1e-15);
+}
+
+TEST_F(EffectorKindsTest, PropulsionWithTooFewOutputsFailsBeforeActing)
+{
+    auto tail = Make<EffectorTail>(2);
+    auto spring = Make<EffectorSpringTail>(1, Zoan::RangeConverter({0.0, 1.0}, {0.0, 0.00004}), 0.0001, 0.5);
+    EXPECT_THROW(Tick(*tail, {1.0, 1.0, 1.0}), std::out_of_range);
+    EXPECT_THROW(Tick(*spring, {1.0, 1.0}), std::out_of_range);
+    EXPECT_DOUBLE_EQ(owner->velocity_, 0.0);
+    EXPECT_DOUBLE_EQ(owner->transform_.rotation, 0.0);
+    EXPECT_EQ(spring->GetStoredEnergy(), 0.0);
+}
+
+} // namespace
