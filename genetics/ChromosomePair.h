@@ -56,6 +56,7 @@ public:
     // locus is without alleles. Holds after construction from genes and structural mutation.
     bool IsValid() const;
 
+    // The loci allowed on chromosome A, on chromosome B, and the occupied loci in ascending order.
     Zoan::Range<unsigned> const& GetARange() const { return aRange_; }
     Zoan::Range<unsigned> const& GetBRange() const { return bRange_; }
     AlleleMap const& GetAlleles() const { return alleles_; }

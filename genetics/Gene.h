@@ -39,6 +39,7 @@ public:
     // A copy with count weighted mutations applied; this gene is left unchanged.
     std::shared_ptr<Gene> Copy(unsigned count) const;
 
+    // The dominance that decides which allele of a locus is expressed.
     double GetDominance() const { return dominance_; }
 
     // The expressed allele: A when present and strictly more dominant than B (or B absent), else B.

@@ -30,6 +30,7 @@ public:
     std::shared_ptr<Gene> Copy() const override;
     using Gene::Copy;
 
+    // The brain network, shared with copies and expressed swimmers.
     std::shared_ptr<NeuralNetwork> const& GetBrain() const { return brain_; }
 
 private:
