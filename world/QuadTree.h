@@ -65,6 +65,8 @@ public:
         // True when the quad has no children.
         bool IsLeaf() const { return children_.empty(); }
 
+        // The collision queries, starting from the lowest quad above this one that holds the shape's search box
+        // (the shape grown by 12) and entering only the quads that the shape touches.
         void ForEachCollidingWith(Point const& point, EntityCallback const& callback) const override;
         void ForEachCollidingWith(Line const& line, EntityCallback const& callback) const override;
         void ForEachCollidingWith(Rect const& rect, EntityCallback const& callback) const override;
@@ -115,6 +117,7 @@ public:
     // Inserts the entity into its leaf at once.
     void AddEntity(std::shared_ptr<Entity> const& entity) override;
 
+    // The collision queries of the root quad.
     void ForEachCollidingWith(Point const& point, EntityCallback const& callback) const override;
     void ForEachCollidingWith(Line const& line, EntityCallback const& callback) const override;
     void ForEachCollidingWith(Rect const& rect, EntityCallback const& callback) const override;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -308,6 +309,44 @@ TEST_F(QuadTreeTest, EntitiesSharingOneCentreDoNotSplitWithoutEnd)
     EXPECT_GE(SmallestLeafSide(*close.root_), 0.5);
     EXPECT_EQ(close.root_->RecursiveEntityCount(), 5u);
     EXPECT_TRUE(close.Validate());
+}
+
+// Each way a tree can break its between-ticks invariants is caught.
+TEST(QuadTreeValidate, RejectsEachBrokenInvariant)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(QuadTree&, std::shared_ptr<ProbeEntity> const&)> breakIt;
+    };
+    Case const cases[] = {
+        {"an entity outside its leaf", [](QuadTree&, auto const& e) { e->transform_.x = 100; }},
+        {"an entity in two leaves", [](QuadTree& t, auto const& e) { t.root_->children_[1]->entities_.push_back(e); }},
+        {"an entity twice in its leaf",
+         [](QuadTree& t, auto const& e) { t.root_->children_[0]->entities_.push_back(e); }},
+        {"an entity waiting to arrive",
+         [](QuadTree& t, auto const&) { t.root_->children_[3]->arrivals_.push_back(ProbeEntity::At(1, 1)); }},
+        {"a departure left over", [](QuadTree& t, auto const& e) { t.root_->children_[0]->departures_.push_back(e); }},
+        {"an inner quad holding an entity",
+         [](QuadTree& t, auto const&) { t.root_->entities_.push_back(ProbeEntity::At(1, 1)); }},
+        {"a child that is not a quarter", [](QuadTree& t, auto const&) { t.root_->children_[3]->rect_.right = 400; }},
+        {"a child with the wrong parent",
+         [](QuadTree& t, auto const&) { t.root_->children_[2]->parent_ = t.root_->children_[1].get(); }},
+        {"a root with a parent", [](QuadTree& t, auto const&) { t.root_->parent_ = t.root_->children_[0].get(); }},
+    };
+    for (Case const& c : cases)
+    {
+        QuadTree tree({-500, -500, 500, 500});
+        tree.entityTargetPerQuad_ = 100;
+        tree.root_->children_ = QuadTree::Quad::CreateChildren(tree.root_->rect_, tree, tree.root_.get());
+        auto const entity = ProbeEntity::At(-100, -100);
+        tree.AddEntity(entity);
+        tree.AddEntity(ProbeEntity::At(100, 100));
+        ASSERT_TRUE(tree.Validate());
+        c.breakIt(tree, entity);
+        EXPECT_FALSE(tree.Validate()) << c.what;
+        tree.root_->parent_ = nullptr;
+    }
 }
 
 } // namespace
