@@ -97,6 +97,12 @@ struct CollisionRules
         {
             return true;
         }
+        // A segment whose bounds miss the closed rectangle can cross none of its edges.
+        if (std::max(a.x, b.x) < quad.left || std::min(a.x, b.x) > quad.right || std::max(a.y, b.y) < quad.top ||
+            std::min(a.y, b.y) > quad.bottom)
+        {
+            return false;
+        }
         Point const topLeft{quad.left, quad.top};
         Point const topRight{quad.right, quad.top};
         Point const bottomLeft{quad.left, quad.bottom};
