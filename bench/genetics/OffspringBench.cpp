@@ -1,4 +1,5 @@
 #include "genetics/Genome.h"
+#include "genetics/genes/GeneBrain.h"
 #include "genetics/genes/GeneEffectorFilterMouth.h"
 #include "genetics/genes/GeneEffectorProboscisMouth.h"
 #include "genetics/genes/GeneEffectorSpike.h"
@@ -22,6 +23,7 @@ constexpr unsigned BRAIN_WIDTH = 7;
 std::shared_ptr<Genome> TypicalGenome()
 {
     std::vector<std::shared_ptr<Gene>> genes{
+        GeneBrain::Generate(BRAIN_WIDTH),
         GenePigment::Generate(),
         GenePigment::Generate(),
         GeneEffectorTail::Generate(BRAIN_WIDTH),
