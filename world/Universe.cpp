@@ -1,11 +1,18 @@
 #include "world/Universe.h"
 
+#include "foundation/Random.h"
+#include "world/Spike.h"
+
 #include <QPainter>
 
 #include <cmath>
+#include <numbers>
 
 namespace
 {
+// The field of spikes, all around the first dispenser: the second one stays a safer place.
+constexpr int SPIKE_COUNT = 75;
+
 // A rhythm of period 64π ticks whose amplitude swings between 0.5 and 1 over 1280π ticks.
 double LunarCycleAt(uint64_t tick)
 {
@@ -19,7 +26,15 @@ Universe::Universe(Rect rect) : quadTree_(rect)
     Populate();
 }
 
+// The order of the steps, and of the draws inside them, decides the world that a seed gives.
 void Universe::Populate()
+{
+    SeedFood();
+    SeedSpikes();
+    quadTree_.SetEntityTargetPerQuad(25, 5);
+}
+
+void Universe::SeedFood()
 {
     feedDispensers_.push_back(std::make_shared<FeedDispenser>(quadTree_, 1000.0, 0.0, 950.0, 0.001));
     feedDispensers_.push_back(std::make_shared<FeedDispenser>(quadTree_, -1000.0, 0.0, 950.0, 0.001));
@@ -27,8 +42,17 @@ void Universe::Populate()
     {
         dispenser->AddPelletsImmediately(dispenser->maxPellets_ >> 3);
     }
+}
 
-    quadTree_.SetEntityTargetPerQuad(25, 5);
+void Universe::SeedSpikes()
+{
+    FeedDispenser const& around = *feedDispensers_.front();
+    for (int placed = 0; placed < SPIKE_COUNT; ++placed)
+    {
+        Point const spot = around.RandomSpot();
+        double const rotation = Random::Number<double>(0.0, 2.0 * std::numbers::pi);
+        quadTree_.root_->RehomeRecursive(std::make_shared<Spike>(Transform{spot.x, spot.y, rotation}), false);
+    }
 }
 
 void Universe::Tick()

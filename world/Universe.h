@@ -45,5 +45,7 @@ public:
 
 private:
     void Populate();
+    void SeedFood();
+    void SeedSpikes();
     void RunTasks();
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/Random.h"
 #include "world/FoodPellet.h"
+#include "world/Spike.h"
 
 #include <QImage>
 #include <QPainter>
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace
