@@ -85,23 +85,37 @@ TEST_F(UniverseTest, SeedingPlacesTwoDispensersWithTheirFirstFoodAndTunesTheTree
         EXPECT_DOUBLE_EQ(dispenser.ticksTillNextPellet_, 0.0);
     }
 
+    auto const withinDisc = [](Entity const& entity, Centre const& centre)
+    {
+        double const dx = entity.transform_.x - centre.x;
+        double const dy = entity.transform_.y - centre.y;
+        return dx * dx + dy * dy <= 950.0 * 950.0 * (1.0 + 1e-12);
+    };
     std::vector<unsigned> pelletsPerDispenser(2, 0);
+    unsigned spikes = 0;
     unsigned others = 0;
     universe.quadTree_.ForEach(
         [&](std::shared_ptr<Entity> const& entity)
         {
-            auto const pellet = std::dynamic_pointer_cast<FoodPellet>(entity);
-            if (!pellet)
+            if (dynamic_cast<Spike const*>(entity.get()))
+            {
+                ++spikes;
+                EXPECT_TRUE(withinDisc(*entity, centres[0])) << "every spike lies around the first dispenser";
+                EXPECT_GE(entity->transform_.rotation, 0.0);
+                EXPECT_LE(entity->transform_.rotation, 2.0 * std::numbers::pi + 1e-12);
+            }
+            else if (auto const pellet = std::dynamic_pointer_cast<FoodPellet>(entity))
+            {
+                size_t const which = pellet->dispenser_ == universe.feedDispensers_[0] ? 0 : 1;
+                ++pelletsPerDispenser[which];
+                EXPECT_TRUE(withinDisc(*pellet, centres[which]));
+            }
+            else
             {
                 ++others;
-                return;
             }
-            size_t const which = pellet->dispenser_ == universe.feedDispensers_[0] ? 0 : 1;
-            ++pelletsPerDispenser[which];
-            double const dx = pellet->transform_.x - centres[which].x;
-            double const dy = pellet->transform_.y - centres[which].y;
-            EXPECT_LE(dx * dx + dy * dy, 950.0 * 950.0 * (1.0 + 1e-12));
         });
+    EXPECT_EQ(spikes, 75u);
     EXPECT_EQ(pelletsPerDispenser[0], universe.feedDispensers_[0]->pelletCount_);
     EXPECT_EQ(pelletsPerDispenser[1], universe.feedDispensers_[1]->pelletCount_);
     EXPECT_EQ(others, 0u) << "only what exists is seeded";
