@@ -2,6 +2,7 @@
 
 #include "foundation/RangeConverter.h"
 #include "world/Egg.h"
+#include "world/QuadTree.h"
 #include "world/UniverseParameters.h"
 #include "world/organs/EffectorFilterMouth.h"
 #include "world/organs/EffectorProboscisMouth.h"
@@ -253,6 +254,27 @@ TEST_F(EffectorKindsTest, PropulsionWithTooFewOutputsFailsBeforeActing)
     EXPECT_DOUBLE_EQ(owner->velocity_, 0.0);
     EXPECT_DOUBLE_EQ(owner->transform_.rotation, 0.0);
     EXPECT_EQ(spring->GetStoredEnergy(), 0.0);
+}
+
+TEST_F(EffectorKindsTest, MouthsFindWhatTouchesThemInTheWorld)
+{
+    QuadTree tree({-500.0, -500.0, 500.0, 500.0});
+    auto touching = std::make_shared<Crumb>(2.5, 0.02);
+    auto apart = std::make_shared<Crumb>(2.5, 0.02);
+    touching->transform_ = {18.0, 20.0, 0.0};
+    apart->transform_ = {19.0, 20.0, 0.0};
+    // The proboscis tip lies at (10, 30), inside a swimmer centred 5 beyond it.
+    auto victim = MakeSwimmer({10.0, 35.0, 0.0}, 0.2);
+    for (std::shared_ptr<Entity> const& entity : std::vector<std::shared_ptr<Entity>>{owner, touching, apart, victim})
+    {
+        tree.AddEntity(entity);
+    }
+
+    EXPECT_DOUBLE_EQ(Make<EffectorFilterMouth>(0)->Tick(idle, tree, parameters), 0.005);
+    EXPECT_TRUE(touching->terminated_);
+    EXPECT_FALSE(apart->terminated_);
+    EXPECT_DOUBLE_EQ(Make<EffectorProboscisMouth>(0, 4.0)->Tick(idle, tree, parameters), 0.03);
+    EXPECT_DOUBLE_EQ(victim->energy_, 0.17);
 }
 
 } // namespace
