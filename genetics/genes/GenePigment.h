@@ -23,10 +23,13 @@ public:
     // A new random pigment, drawn as the default constructor draws.
     static std::shared_ptr<GenePigment> Generate();
 
+    // "GenePigment".
     std::string GetName() const override;
+    // The object {"a", "b", "dominance", "g", "r"} of floating-point numbers.
     nlohmann::json Serialise() const override;
     // Mixes the pigment over the phenotype's colour and adds the pigment's metabolic cost.
     void ExpressGene(Swimmer& swimmer, Phenotype& phenotype) const override;
+    // A pigment of the same channels and dominance, with mutations of its own.
     std::shared_ptr<Gene> Copy() const override;
     using Gene::Copy;
 
