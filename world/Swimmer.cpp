@@ -286,6 +286,21 @@ std::uint32_t Swimmer::GetLivingDescendantsCount() const
     return SumOfCounts(livingDescendants_);
 }
 
+bool Swimmer::IsValid() const
+{
+    std::size_t const brainInputs = brain_ && !brain_->layers_.empty() ? brain_->layers_.front().size() : 0;
+    if (brainValues_.size() != brainInputs)
+    {
+        return false;
+    }
+    return std::all_of(livingDescendants_.begin(), livingDescendants_.end(),
+                       [this](auto const& living)
+                       {
+                           auto const born = totalDescendants_.find(living.first);
+                           return living.second <= (born == totalDescendants_.end() ? 0u : born->second);
+                       });
+}
+
 void Swimmer::DrawImpl(QPainter& painter)
 {
     double const x = transform_.x;

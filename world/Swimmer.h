@@ -59,6 +59,9 @@ public:
     std::uint32_t GetTotalDescendantsCount() const;
     // Descendants whose objects still exist, over all generations.
     std::uint32_t GetLivingDescendantsCount() const;
+    // The invariants: brainValues_ holds one value per brain input, and at no relative generation do more
+    // descendants live than were ever born.
+    bool IsValid() const;
 
     std::shared_ptr<Swimmer> mother_;
     std::uint64_t generation_;
