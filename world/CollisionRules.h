@@ -129,20 +129,28 @@ struct CollisionRules
     {
         return CircleTouchesRect({entity.transform_.x, entity.transform_.y}, entity.radius_, rect);
     }
-    // The segment collides when its point closest to the centre lies within the radius.
+    // The segment collides when its point closest to the centre lies within the radius: an end point when the
+    // centre projects beyond that end, else the foot of the perpendicular (compared without dividing).
     static bool Collides(Line const& line, Entity const& entity)
     {
         Point const a = line.start;
-        double const dx = line.end.x - a.x;
-        double const dy = line.end.y - a.y;
+        Point const b = line.end;
+        double const dx = b.x - a.x;
+        double const dy = b.y - a.y;
+        double const ex = entity.transform_.x - a.x;
+        double const ey = entity.transform_.y - a.y;
+        double const along = ex * dx + ey * dy;
         double const lengthSquared = dx * dx + dy * dy;
-        if (lengthSquared == 0.0)
+        if (lengthSquared == 0.0 || along <= 0.0)
         {
             return Collides(a, entity);
         }
-        double const t = ((entity.transform_.x - a.x) * dx + (entity.transform_.y - a.y) * dy) / lengthSquared;
-        double const clamped = std::clamp(t, 0.0, 1.0);
-        return Collides(Point{a.x + clamped * dx, a.y + clamped * dy}, entity);
+        if (along >= lengthSquared)
+        {
+            return Collides(b, entity);
+        }
+        double const across = ex * dy - ey * dx;
+        return across * across <= Squared(entity.radius_) * lengthSquared;
     }
 
 private:
