@@ -3,7 +3,6 @@
 #include "foundation/NeuralNetwork.h"
 #include "foundation/NeuralNetworkConnector.h"
 #include "foundation/Random.h"
-#include "genetics/Genome.h"
 
 #include <algorithm>
 #include <cassert>
@@ -155,24 +154,14 @@ nlohmann::json GeneSenseTraitsBase::GetSerialisedTraitNormalisers() const
 
 nlohmann::json GeneSenseTraitsBase::SerialiseCommonMembers() const
 {
-    return {
-        {KEY_DOMINANCE, dominance_},
-        {KEY_NETWORK, NeuralNetwork::Serialise(network_)},
-        {KEY_OUTPUT_CONNECTIONS, NeuralNetworkConnector::Serialise(outputConnections_)},
-        {KEY_TRAIT_NORMALISERS, GetSerialisedTraitNormalisers()},
-    };
-}
-
-void GeneSenseTraitsBase::AddSense(Phenotype& phenotype, std::shared_ptr<Sense> sense) const
-{
-    assert(IsValid());
-    phenotype.senses.push_back(std::move(sense));
-    phenotype.baseMetabolism += GetMetabolicCost();
+    nlohmann::json serialised = SerialiseCommon();
+    serialised[KEY_TRAIT_NORMALISERS] = GetSerialisedTraitNormalisers();
+    return serialised;
 }
 
 bool GeneSenseTraitsBase::IsValid() const
 {
-    return network_ && outputConnections_ && network_->width_ == normalisers_.size() &&
-           outputConnections_->GetInputCount() == normalisers_.size() &&
+    return network_ && outputConnections_ && network_->Validate() && outputConnections_->Validate() &&
+           network_->width_ == normalisers_.size() && outputConnections_->GetInputCount() == normalisers_.size() &&
            std::ranges::all_of(normalisers_, [](TraitNormaliser const& n) { return IsKnownTrait(n.trait); });
 }

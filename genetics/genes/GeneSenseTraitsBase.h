@@ -12,8 +12,6 @@
 
 class NeuralNetwork;
 class NeuralNetworkConnector;
-class Sense;
-struct Phenotype;
 
 // The base of the genes of trait senses: one normaliser per sense input and the offset that places the sense
 // relative to its owner. Invariant: the normaliser list, the sense network's width and the connector's rows have
@@ -58,8 +56,6 @@ protected:
 
     // The members every trait sense gene writes: dominance, network, connector and normalisers.
     nlohmann::json SerialiseCommonMembers() const;
-    // Hands the expressed sense to the phenotype and charges the sense network's cost.
-    void AddSense(Phenotype& phenotype, std::shared_ptr<Sense> sense) const;
 
     std::vector<TraitNormaliser> normalisers_;
     Transform transform_;

@@ -65,8 +65,9 @@ nlohmann::json GeneSenseTraitsInArea::Serialise() const
 void GeneSenseTraitsInArea::ExpressGene(Swimmer& swimmer, Phenotype& phenotype) const
 {
     std::vector<TraitNormaliser> normalisers = normalisers_;
-    AddSense(phenotype, std::make_shared<SenseTraitsInArea>(network_, outputConnections_, swimmer, radius_, transform_,
-                                                            std::move(normalisers)));
+    AddToPhenotype(std::make_shared<SenseTraitsInArea>(network_, outputConnections_, swimmer, radius_, transform_,
+                                                       std::move(normalisers)),
+                   phenotype);
 }
 
 std::shared_ptr<Gene> GeneSenseTraitsInArea::Copy() const

@@ -63,8 +63,9 @@ nlohmann::json GeneSenseTraitsRaycast::Serialise() const
 void GeneSenseTraitsRaycast::ExpressGene(Swimmer& swimmer, Phenotype& phenotype) const
 {
     std::vector<TraitNormaliser> normalisers = normalisers_;
-    AddSense(phenotype, std::make_shared<SenseTraitsRaycast>(network_, outputConnections_, swimmer,
-                                                             std::move(normalisers), transform_, distance_, rotation_));
+    AddToPhenotype(std::make_shared<SenseTraitsRaycast>(network_, outputConnections_, swimmer, std::move(normalisers),
+                                                        transform_, distance_, rotation_),
+                   phenotype);
 }
 
 std::shared_ptr<Gene> GeneSenseTraitsRaycast::Copy() const

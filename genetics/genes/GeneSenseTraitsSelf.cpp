@@ -40,8 +40,8 @@ nlohmann::json GeneSenseTraitsSelf::Serialise() const
 void GeneSenseTraitsSelf::ExpressGene(Swimmer& swimmer, Phenotype& phenotype) const
 {
     std::vector<TraitNormaliser> normalisers = normalisers_;
-    AddSense(phenotype,
-             std::make_shared<SenseTraitsSelf>(network_, outputConnections_, swimmer, std::move(normalisers)));
+    AddToPhenotype(std::make_shared<SenseTraitsSelf>(network_, outputConnections_, swimmer, std::move(normalisers)),
+                   phenotype);
 }
 
 std::shared_ptr<Gene> GeneSenseTraitsSelf::Copy() const

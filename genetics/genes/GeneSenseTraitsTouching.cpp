@@ -43,8 +43,9 @@ nlohmann::json GeneSenseTraitsTouching::Serialise() const
 void GeneSenseTraitsTouching::ExpressGene(Swimmer& swimmer, Phenotype& phenotype) const
 {
     std::vector<TraitNormaliser> normalisers = normalisers_;
-    AddSense(phenotype, std::make_shared<SenseTraitsTouching>(network_, outputConnections_, swimmer, transform_,
-                                                              std::move(normalisers)));
+    AddToPhenotype(std::make_shared<SenseTraitsTouching>(network_, outputConnections_, swimmer, transform_,
+                                                         std::move(normalisers)),
+                   phenotype);
 }
 
 std::shared_ptr<Gene> GeneSenseTraitsTouching::Copy() const

@@ -45,9 +45,9 @@ TEST(GeneSenseTraitsBase, FreshGeneDrawsDominanceThenConnectorAndIsAsWideAsItsLi
     Reseed(11);
     BaseProbe const gene(TwoNormalisers(), 3, 7, {0.0, 5.0, 1.0});
     EXPECT_EQ(gene.GetDominance(), dominance);
-    EXPECT_EQ(gene.Connector()->connections_, connector.connections_);
-    EXPECT_EQ(gene.Network()->width_, 2u);
-    EXPECT_EQ(gene.Network()->layers_, NeuralNetwork::CreatePassThroughLayers(3, 2));
+    EXPECT_EQ(gene.GetOutputConnections()->connections_, connector.connections_);
+    EXPECT_EQ(gene.GetNetwork()->width_, 2u);
+    EXPECT_EQ(gene.GetNetwork()->layers_, NeuralNetwork::CreatePassThroughLayers(3, 2));
     EXPECT_TRUE(gene.IsValid());
 }
 
@@ -165,7 +165,7 @@ TEST(GeneSenseTraitsBase, WithoutHiddenLayersInputsAreOnlyInsertedAtTheFront)
     EXPECT_EQ(std::abs(inserted.GetTo().Last), 1.0);
     ExpectSameNormaliser(normalisers[1], TwoNormalisers()[0]);
     ExpectSameNormaliser(normalisers[2], TwoNormalisers()[1]);
-    EXPECT_EQ(gene.Connector()->connections_[0], std::vector<double>(7, 0.0));
+    EXPECT_EQ(gene.GetOutputConnections()->connections_[0], std::vector<double>(7, 0.0));
     EXPECT_TRUE(gene.IsValid());
 }
 
@@ -173,7 +173,7 @@ TEST(GeneSenseTraitsBase, InputInsertAndRemoveKeepListNetworkAndConnectorInStep)
 {
     Reseed(4);
     BaseProbe gene(TwoNormalisers(), 1, 7, {0.0, 0.0, 0.0});
-    auto const rowsBefore = gene.Connector()->connections_;
+    auto const rowsBefore = gene.GetOutputConnections()->connections_;
     for (int i = 0; i < 30; ++i)
     {
         gene.Run(INSERT_INPUT);
@@ -181,7 +181,7 @@ TEST(GeneSenseTraitsBase, InputInsertAndRemoveKeepListNetworkAndConnectorInStep)
     }
     EXPECT_EQ(gene.GetNormalisers().size(), 32u);
     // The two original normalisers keep their relative order and stay paired with their connector rows.
-    auto const& rows = gene.Connector()->connections_;
+    auto const& rows = gene.GetOutputConnections()->connections_;
     auto const first = std::ranges::find(rows, rowsBefore[0]) - rows.begin();
     auto const second = std::ranges::find(rows, rowsBefore[1]) - rows.begin();
     ASSERT_LT(first, second);

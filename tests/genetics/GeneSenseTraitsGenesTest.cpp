@@ -241,8 +241,8 @@ TEST(GeneSenseTraits, GeneratedGenesStayWithinTheirRanges)
             counts.insert(count);
             ASSERT_GE(count, 1u);
             ASSERT_LE(count, 4u);
-            EXPECT_LE(NetworkOf(*gene)->layers_.size(), count);
-            EXPECT_EQ(ConnectorOf(*gene)->GetOutputCount(), 7u);
+            EXPECT_LE(gene->GetNetwork()->layers_.size(), count);
+            EXPECT_EQ(gene->GetOutputConnections()->GetOutputCount(), 7u);
             EXPECT_GE(gene->GetDominance(), 0.0);
             EXPECT_LE(gene->GetDominance(), 100.0);
             EXPECT_TRUE(gene->IsValid());
@@ -283,7 +283,7 @@ TEST(GeneSenseTraits, InvariantsHoldAfterAnyNumberOfMutations)
                 auto const traitGene = AsTraitGene(gene);
                 ASSERT_TRUE(traitGene->IsValid());
                 ASSERT_GE(traitGene->GetNormalisers().size(), 1u);
-                ASSERT_EQ(ConnectorOf(*traitGene)->GetOutputCount(), 7u);
+                ASSERT_EQ(traitGene->GetOutputConnections()->GetOutputCount(), 7u);
                 kind.expectInvariant(*traitGene);
                 largest = std::max(largest, traitGene->GetNormalisers().size());
             }
@@ -303,8 +303,8 @@ TEST(GeneSenseTraits, CopySharesNetworkAndConnectorAndKeepsTheSourceUnchanged)
         auto const copy = AsTraitGene(source->Copy());
         EXPECT_NE(copy, source);
         EXPECT_EQ(copy->Serialise(), before);
-        EXPECT_EQ(NetworkOf(*copy), NetworkOf(*source));
-        EXPECT_EQ(ConnectorOf(*copy), ConnectorOf(*source));
+        EXPECT_EQ(copy->GetNetwork(), source->GetNetwork());
+        EXPECT_EQ(copy->GetOutputConnections(), source->GetOutputConnections());
 
         for (int i = 0; i < 50; ++i)
         {
@@ -325,8 +325,8 @@ TEST(GeneSenseTraits, SerialiseWritesTheCommonMembersThenEachKindsOwn)
         expectedKeys.insert(kind.ownKeys.begin(), kind.ownKeys.end());
         EXPECT_EQ(KeysOf(serialised), expectedKeys);
         EXPECT_EQ(serialised["dominance"], gene->GetDominance());
-        EXPECT_EQ(serialised["Network"], NeuralNetwork::Serialise(NetworkOf(*gene)));
-        EXPECT_EQ(serialised["Outputs"], NeuralNetworkConnector::Serialise(ConnectorOf(*gene)));
+        EXPECT_EQ(serialised["Network"], NeuralNetwork::Serialise(gene->GetNetwork()));
+        EXPECT_EQ(serialised["Outputs"], NeuralNetworkConnector::Serialise(gene->GetOutputConnections()));
         EXPECT_EQ(serialised["TraitNormalisers"], nlohmann::json::parse(R"([{"Trait": 1, "Converter":
                   {"From": {"First": 0.0, "Last": 0.9}, "To": {"First": 0.0, "Last": -1.0}}}])"));
         if (serialised.contains("Transform"))
@@ -415,8 +415,8 @@ TEST(GeneSenseTraits, ExpressionAddsOneSenseOfTheKindPlacedByTheGene)
     ASSERT_EQ(phenotype.senses.size(), 4u);
     for (std::size_t i = 0; i < genes.size(); ++i)
     {
-        EXPECT_EQ(phenotype.senses[i]->GetNetwork(), NetworkOf(*genes[i]));
-        EXPECT_EQ(phenotype.senses[i]->GetOutputConnections(), ConnectorOf(*genes[i]));
+        EXPECT_EQ(phenotype.senses[i]->GetNetwork(), genes[i]->GetNetwork());
+        EXPECT_EQ(phenotype.senses[i]->GetOutputConnections(), genes[i]->GetOutputConnections());
     }
     // One input each, and a hidden layer on the ray only: (1 + 2 + 1 + 1) x 5e-8.
     EXPECT_NEAR(phenotype.baseMetabolism - startCost, 2.5e-7, 1e-18);

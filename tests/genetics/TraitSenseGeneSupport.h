@@ -44,8 +44,6 @@ public:
 
     void Run(std::size_t index) { this->mutations_.at(index)(); }
     std::vector<double> const& Weights() const { return this->mutationWeights_; }
-    std::shared_ptr<NeuralNetwork> const& Network() const { return this->network_; }
-    std::shared_ptr<NeuralNetworkConnector> const& Connector() const { return this->outputConnections_; }
 };
 
 inline Normaliser MakeNormaliser(Trait trait, Zoan::Range<double> from, Zoan::Range<double> to)
@@ -58,16 +56,6 @@ inline std::shared_ptr<Swimmer> MakeOwner(Transform const& transform = {0.0, 0.0
 {
     auto genome = std::make_shared<Genome>(std::vector<std::shared_ptr<Gene>>{});
     return std::make_shared<Swimmer>(1.0, transform, genome, Phenotype{}, nullptr);
-}
-
-// The sense network and connector a gene holds and hands to its senses.
-inline std::shared_ptr<NeuralNetwork> const& NetworkOf(GeneSenseTraitsBase const& gene)
-{
-    return gene.GetNetwork();
-}
-inline std::shared_ptr<NeuralNetworkConnector> const& ConnectorOf(GeneSenseTraitsBase const& gene)
-{
-    return gene.GetOutputConnections();
 }
 
 // What the genes' shared random make-up draws first, drawn here in the same order.
@@ -109,10 +97,10 @@ inline void ExpectFreshParts(GeneSenseTraitsBase const& gene, Shape const& shape
     double const dominance = Random::Number(0.0, 100.0);
     NeuralNetworkConnector const connector(static_cast<unsigned>(shape.normalisers.size()), 7);
     ExpectSameNormalisers(gene.GetNormalisers(), shape.normalisers);
-    EXPECT_EQ(NetworkOf(gene)->layers_.size(), shape.hiddenLayers);
-    EXPECT_EQ(NetworkOf(gene)->width_, shape.normalisers.size());
+    EXPECT_EQ(gene.GetNetwork()->layers_.size(), shape.hiddenLayers);
+    EXPECT_EQ(gene.GetNetwork()->width_, shape.normalisers.size());
     EXPECT_EQ(gene.GetDominance(), dominance);
-    EXPECT_EQ(ConnectorOf(gene)->connections_, connector.connections_);
+    EXPECT_EQ(gene.GetOutputConnections()->connections_, connector.connections_);
 }
 
 // Restarts the program-wide source at seed with no normal value kept from an earlier pair.
