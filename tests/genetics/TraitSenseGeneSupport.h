@@ -106,7 +106,7 @@ inline void ExpectFreshParts(GeneSenseTraitsBase const& gene, Shape const& shape
 // Restarts the program-wide source at seed with no normal value kept from an earlier pair.
 inline void Reseed(unsigned seed)
 {
-    Random::entropy_.seed(seed);
     DrainGaussian();
+    Random::entropy_.seed(seed);
 }
 } // namespace TraitSenseTesting
