@@ -10,6 +10,10 @@
 #include "genetics/genes/GeneEffectorSpringTail.h"
 #include "genetics/genes/GeneEffectorTail.h"
 #include "genetics/genes/GenePigment.h"
+#include "genetics/genes/GeneSenseTraitsInArea.h"
+#include "genetics/genes/GeneSenseTraitsRaycast.h"
+#include "genetics/genes/GeneSenseTraitsSelf.h"
+#include "genetics/genes/GeneSenseTraitsTouching.h"
 
 #include <iterator>
 #include <limits>
@@ -33,6 +37,10 @@ GeneFactory const& GeneFactory::Get()
 GeneFactory::GeneFactory()
 {
     RegisterGeneType<GeneBrain>({Tag::Brain});
+    RegisterGeneType<GeneSenseTraitsTouching>({Tag::Sense, Tag::TraitSense});
+    RegisterGeneType<GeneSenseTraitsInArea>({Tag::Sense, Tag::TraitSense});
+    RegisterGeneType<GeneSenseTraitsRaycast>({Tag::Sense, Tag::TraitSense});
+    RegisterGeneType<GeneSenseTraitsSelf>({Tag::Sense, Tag::TraitSense, Tag::SelfSense});
     RegisterGeneType<GeneEffectorTail>({Tag::Effector, Tag::Propulsion});
     RegisterGeneType<GeneEffectorSpringTail>({Tag::Effector, Tag::Propulsion});
     RegisterGeneType<GeneEffectorFilterMouth>({Tag::Effector, Tag::Mouth});
