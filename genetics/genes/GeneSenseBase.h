@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,11 @@ protected:
     nlohmann::json SerialiseCommon() const;
     // Appends the sense to the phenotype's senses and adds the gene's metabolic cost.
     void AddToPhenotype(std::shared_ptr<Sense>&& sense, Phenotype& phenotype) const;
+
+    // The share of a value's own size that one standard deviation of a nudge spans (the double nearest 1/30).
+    static constexpr double NUDGE_FACTOR = 0.03333333333333333;
+    // value moved by one normal draw of deviation |value| × NUDGE_FACTOR; 0 stays 0 (the draw is still taken).
+    static double Nudged(double value) { return value + Random::Gaussian<double>(0.0, std::abs(value) * NUDGE_FACTOR); }
 
     // A record position uniform over [0, count - 1]; count must be at least 1.
     static std::size_t PickRecord(std::size_t count)
