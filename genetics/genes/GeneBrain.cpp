@@ -46,7 +46,10 @@ std::shared_ptr<GeneBrain> GeneBrain::Generate(unsigned brainWidth)
     return std::make_shared<GeneBrain>(static_cast<unsigned>(layerCount), brainWidth);
 }
 
-std::string GeneBrain::GetName() const { return "GeneBrain"; }
+std::string GeneBrain::GetName() const
+{
+    return "GeneBrain";
+}
 
 nlohmann::json GeneBrain::Serialise() const
 {
@@ -60,4 +63,7 @@ void GeneBrain::ExpressGene(Swimmer& /*swimmer*/, Phenotype& phenotype) const
     phenotype.baseMetabolism += static_cast<double>(nodes) * 1.5e-7;
 }
 
-std::shared_ptr<Gene> GeneBrain::Copy() const { return std::make_shared<GeneBrain>(brain_, dominance_); }
+std::shared_ptr<Gene> GeneBrain::Copy() const
+{
+    return std::make_shared<GeneBrain>(brain_, dominance_);
+}

@@ -63,6 +63,20 @@ TEST(NeuralNetworkConnectorTest, NewConnectorsWireInputsOneToOne)
     Wiring const tall = CountWiring(NeuralNetworkConnector(5, 2), 2);
     EXPECT_EQ(std::count(tall.perRow.begin(), tall.perRow.end(), 1), 2);
     EXPECT_EQ(tall.perColumn, (std::vector<int>{1, 1}));
+
+    // The input list is shuffled before the output list, and the k-th of each are linked.
+    Random::entropy_.seed(9);
+    std::mt19937 mirror = Random::entropy_;
+    std::vector<unsigned long long> inputs = {0, 1, 2, 3, 4};
+    std::vector<unsigned long long> outputs = {0, 1, 2};
+    std::shuffle(inputs.begin(), inputs.end(), mirror);
+    std::shuffle(outputs.begin(), outputs.end(), mirror);
+    Connections expected(5, std::vector<double>(3, 0.0));
+    for (std::size_t k = 0; k < outputs.size(); ++k)
+    {
+        expected[inputs[k]][outputs[k]] = 1.0;
+    }
+    EXPECT_EQ(NeuralNetworkConnector(5, 3).connections_, expected);
 }
 
 TEST(NeuralNetworkConnectorTest, ConnectorsWithoutOutputsOrInputs)

@@ -112,16 +112,23 @@ TEST(ChromosomePair, MutateGeneReplacesOneAlleleByAMutatedCopy)
     for (unsigned seed = 1; seed <= 20; ++seed)
     {
         Random::entropy_.seed(seed);
+        // The position is drawn first, then the coin that picks A (true) or B.
+        std::mt19937 mirror = Random::entropy_;
+        unsigned const chosenLocus = 5 + std::uniform_int_distribution<unsigned long long>(0, 2)(mirror);
+        bool const chosenA = Coin(mirror);
         ChromosomePair pair = Homozygous({0, 100}, {{5, gene}, {6, gene}, {7, gene}});
         pair.MutateGene();
         int replaced = 0;
         for (auto const& [locus, alleles] : pair.GetAlleles())
         {
-            for (auto const& allele : {alleles.first, alleles.second})
+            for (bool const onA : {true, false})
             {
+                auto const& allele = onA ? alleles.first : alleles.second;
                 if (allele != gene)
                 {
                     ++replaced;
+                    EXPECT_EQ(locus, chosenLocus);
+                    EXPECT_EQ(onA, chosenA);
                     EXPECT_EQ(allele->GetName(), "TestGene");
                     EXPECT_EQ(std::static_pointer_cast<TestGene>(allele)->value_, 1);
                 }
