@@ -227,6 +227,28 @@ TEST_F(EffectorKindsTest, ProboscisDescriptionShowsItsLengthToOneDigit)
               "12.3</p>");
 }
 
+TEST_F(EffectorKindsTest, FixedDescriptionsAreTheKindsOwnTexts)
+{
+    std::pair<std::shared_ptr<Effector>, std::string> const cases[] = {
+        {Make<EffectorFilterMouth>(0),
+         "<p>The filter mouth consumes any entity on contact, so long as it is small enough. It consumes food with a "
+         "75% energy efficiency.</p>"},
+        {Make<EffectorSpike>(0, 0.0, 3.0),
+         "<p>The spike applies damage to swimmers that are colliding with the point. The quantity of damage is both "
+         "speed and angle dependant, glancing or low speed collisions will not cause much damage, movements away from "
+         "the point will cause no damage. Therefore it is safe to swim through a spike from base to tip, but "
+         "dangerous to swim through a spike from tip tobase.</p>"},
+        {Make<EffectorTail>(3),
+         "<p>The tail allows a swimmer to accelerate either forwards or backwards, and turn either left or "
+         "right.</p><p>Outputs:<ol><li>Forward(+ve)/Backward(-ve) acceleration.</li><li>Clockwise(+ve)/"
+         "Anti-clockwise(-ve) turn.</li><li>Anti-clockwise(+ve)/Clockwise(-ve) turn.</li></ol></p>"},
+    };
+    for (auto const& [effector, description] : cases)
+    {
+        EXPECT_EQ(effector->GetDescription(), description) << effector->GetName();
+    }
+}
+
 TEST_F(EffectorKindsTest, TailAcceleratesAndTurnsTwiceInTheSameSense)
 {
     owner->transform_.rotation = 1.0;

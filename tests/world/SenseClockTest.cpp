@@ -115,6 +115,42 @@ TEST(SenseMagneticFieldTest, DescriptionShowsTargetAndRangesWithTwoDecimals)
     EXPECT_NE(text.find("Detected range [left->right], Normalised range [0.20->0.40]"), std::string::npos);
 }
 
+TEST(SenseClockTest, NamesAndFixedTexts)
+{
+    auto owner = MakeOwner({0, 0, 0});
+    SenseLunarCycle lunar(TransparentNetwork(1), IdentityConnector(1, 1), *owner);
+    SenseRandom random(TransparentNetwork(0), IdentityConnector(0, 1), *owner, {});
+    SenseSine sine(TransparentNetwork(0), IdentityConnector(0, 1), *owner, {});
+    auto const magnetic = MakeMagnetic(*owner, {12.5, -6}, {0.2, 0.4});
+    EXPECT_EQ(lunar.GetName(), "SenseLunarCycle");
+    EXPECT_EQ(magnetic->GetName(), "MagneticField");
+    EXPECT_EQ(random.GetName(), "Random");
+    EXPECT_EQ(sine.GetName(), "SineWaves");
+
+    EXPECT_EQ(lunar.GetDescription(),
+              "<p>The lunar cycle is a steadily fluctuating value that is updated, each tick. This value will be the "
+              "same for all swimmers with this sense, meaning that it could be possible for multiple swimmers to "
+              "coordinate behaviour by all reacting to a specific moon phase.</p>");
+    EXPECT_EQ(magnetic->GetDescription(),
+              "<p>This sense allows the owner to track itself relative to the fixed point {12.50, -6.00}. The three "
+              "inputs correspont to:</p><p><ol><li>Distance to the point, Detected range [0.00->1000.00], Normalised "
+              "range [0.00->0.30]</li><li>Orientation, Detected range [front->back], Normalised range "
+              "[-0.10->0.10]</li><li>Orientation, Detected range [left->right], Normalised range "
+              "[0.20->0.40]</li></ol></p><p>Orientation is implemented as two inputs as it allows for more intuitive "
+              "input values.</p>");
+    EXPECT_EQ(random.GetDescription(),
+              "<p>This sense acts as a source of randomness, each tick, a randomvalue is selected for each input from "
+              "within the input's range. The value is filtered however to smooth out the changes and prevent "
+              "anything too abrupt. The value is calculated as follows:</p><p>input = ((1 - beta) * previousValue) + "
+              "(beta * randomValue)</p><p>Where beta is a value between 0 and 1. The lower the beta value, the more "
+              "smoothing there is.</p><p>Entropy sources:<ol></p></ol>");
+    EXPECT_EQ(sine.GetDescription(),
+              "<p>This sense acts like an internal rythm, instead of detecting something external. Each input is its "
+              "own sine wave, and the value is recalculated each simulation tick.</p><p>A wave's amplitude is not "
+              "limited, however the inputs are clamped to between -1 and 1, leading to squared off "
+              "peaks.</p><p>Waves:<ol></p></ol>");
+}
+
 TEST(SenseMagneticFieldTest, DrawsABlueLineTowardsTheTarget)
 {
     auto owner = MakeOwner({0, 0, 0});
