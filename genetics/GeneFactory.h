@@ -47,6 +47,10 @@ public:
     // A brain, four trait senses, an environment sense, a mouth, a propulsion, three pigments and,
     // one time in a hundred, a spike.
     std::shared_ptr<Genome> GenerateRandomGenome(unsigned brainWidth) const;
+    // The design the world is seeded with: two pigments, a brain, a random, a magnetic field, two in-area, a
+    // raycast, a touching and a self sense, a tail and a filter mouth. A fair coin chooses between drawing every
+    // gene from its generator and a preset of fixed senses for a brain of width 7, which ignores brainWidth.
+    std::shared_ptr<Genome> GenerateDefaultGenome(unsigned brainWidth) const;
 
 private:
     using Generator = std::function<std::shared_ptr<Gene>(unsigned)>;

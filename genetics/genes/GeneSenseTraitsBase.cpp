@@ -11,27 +11,14 @@
 
 namespace
 {
-constexpr double NUDGE_FACTOR = 1.0 / 30.0;
 constexpr double TARGET_REDRAW_WEIGHT = 10.0;
 constexpr double INPUT_INSERT_WEIGHT = 15.0;
 constexpr double INPUT_REMOVE_WEIGHT = 15.0;
-
-// The value moved by a normal step whose spread is proportional to the value itself, so 0 never moves.
-double Nudged(double value)
-{
-    double const step = Random::Gaussian(0.0, std::abs(value) * NUDGE_FACTOR);
-    return value + step;
-}
 
 SenseTraitsBase::Trait RandomTrait()
 {
     auto const index = Random::Number<std::uint64_t>(0, SenseTraitsBase::ALL_TRAITS.size() - 1);
     return SenseTraitsBase::ALL_TRAITS[index];
-}
-
-std::size_t RandomIndex(std::size_t size)
-{
-    return Random::Number<std::uint64_t>(0, size - 1);
 }
 
 bool IsKnownTrait(SenseTraitsBase::Trait trait)
@@ -83,7 +70,7 @@ void GeneSenseTraitsBase::NudgeSourceRange()
     {
         return;
     }
-    TraitNormaliser& normaliser = normalisers_[RandomIndex(normalisers_.size())];
+    TraitNormaliser& normaliser = normalisers_[PickRecord(normalisers_.size())];
     auto const from = normaliser.converter.GetFrom();
     double const first = Nudged(std::min(from.First, from.Last));
     double const last = Nudged(std::max(from.First, from.Last));
@@ -96,7 +83,7 @@ void GeneSenseTraitsBase::RedrawTargetRange()
     {
         return;
     }
-    TraitNormaliser& normaliser = normalisers_[RandomIndex(normalisers_.size())];
+    TraitNormaliser& normaliser = normalisers_[PickRecord(normalisers_.size())];
     bool const redrawFirst = Random::Boolean();
     auto const to = normaliser.converter.GetTo();
     double const drawn = Random::Number(-1.0, 1.0);
@@ -111,7 +98,7 @@ void GeneSenseTraitsBase::ChangeTrait()
     {
         return;
     }
-    std::size_t const index = RandomIndex(normalisers_.size());
+    std::size_t const index = PickRecord(normalisers_.size());
     normalisers_[index].trait = RandomTrait();
 }
 

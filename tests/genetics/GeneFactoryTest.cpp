@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -112,7 +113,9 @@ TEST(GeneFactory, RandomGeneChoosesAmongAllTypesUniformly)
     double const expected = static_cast<double>(draws) / static_cast<double>(counts.size());
     for (auto const& [name, count] : counts)
     {
-        EXPECT_NEAR(count, expected, 0.15 * expected) << name;
+        // Four standard deviations of a binomial count: wide enough for fifteen types at once.
+        EXPECT_NEAR(count, expected, 4.0 * std::sqrt(expected * (1.0 - 1.0 / static_cast<double>(counts.size()))))
+            << name;
         // The name a gene reports is the name it is registered under.
         auto const genome = GeneFactory::Get().GenerateCustomGenome(std::map<std::string, unsigned>{{name, 1}}, 7);
         EXPECT_EQ(NameCounts(*genome), (std::map<std::string, unsigned>{{name, 1}}));
