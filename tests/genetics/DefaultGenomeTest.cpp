@@ -3,6 +3,9 @@
 #include "genetics/GeneFactory.h"
 #include "genetics/genes/GeneBrain.h"
 #include "genetics/genes/GeneEffectorBase.h"
+#include "genetics/genes/GeneEffectorFilterMouth.h"
+#include "genetics/genes/GeneEffectorTail.h"
+#include "genetics/genes/GenePigment.h"
 #include "genetics/genes/GeneSenseMagneticField.h"
 #include "genetics/genes/GeneSenseRandom.h"
 #include "genetics/genes/GeneSenseTraitsInArea.h"
@@ -147,4 +150,68 @@ TEST(DefaultGenome, PresetBranchFixesTheSensesAndIgnoresTheWidth)
         });
     std::sort(areaRotations.begin(), areaRotations.end());
     EXPECT_EQ(areaRotations, (std::vector{-0.6, 0.6}));
+}
+
+TEST(DefaultGenome, PresetBranchMakesItsGenesInListOrder)
+{
+    // The preset as its design lists it: each gene's sign draws just before it, the field's target x then y.
+    auto const preset = []()
+    {
+        auto const normalised = [](std::vector<Trait> const& traits)
+        {
+            std::vector<Normaliser> normalisers;
+            for (Trait const trait : traits)
+            {
+                normalisers.push_back(SenseTraitsBase::DefaultNormalisation(trait));
+            }
+            return normalisers;
+        };
+        std::vector<std::shared_ptr<Gene>> genes;
+        genes.push_back(std::make_shared<GenePigment>());
+        genes.push_back(std::make_shared<GenePigment>());
+        genes.push_back(std::make_shared<GeneBrain>(3, 7));
+        genes.push_back(std::make_shared<GeneSenseRandom>(1, 7));
+        auto left = normalised({Trait::Distance, Trait::Green});
+        genes.push_back(
+            std::make_shared<GeneSenseTraitsInArea>(std::move(left), 0, 7, Transform{0.0, 24.0, 0.6}, 20.0));
+        auto right = normalised({Trait::Distance, Trait::Green});
+        genes.push_back(
+            std::make_shared<GeneSenseTraitsInArea>(std::move(right), 0, 7, Transform{0.0, 24.0, -0.6}, 20.0));
+        auto ray = normalised({Trait::Distance, Trait::Size});
+        genes.push_back(
+            std::make_shared<GeneSenseTraitsRaycast>(std::move(ray), 0, 7, Transform{0.0, 0.0, 0.0}, 30.0, 0.0));
+        auto touch = normalised({Trait::Energy});
+        genes.push_back(std::make_shared<GeneSenseTraitsTouching>(std::move(touch), 0, 7, Transform{0.0, 7.5, 0.0}));
+        auto self = normalised({Trait::Age, Trait::Energy});
+        genes.push_back(std::make_shared<GeneSenseTraitsSelf>(std::move(self), 0, 7));
+        genes.push_back(std::make_shared<GeneEffectorTail>(0, 7));
+        double const x = Random::Number(-1000.0, 1000.0);
+        double const y = Random::Number(-1000.0, 1000.0);
+        genes.push_back(std::make_shared<GeneSenseMagneticField>(0, 7, Point{x, y}));
+        genes.push_back(std::make_shared<GeneEffectorFilterMouth>(0, 7));
+        return std::make_shared<Genome>(std::move(genes));
+    };
+
+    unsigned const seed = SeedChoosing(false);
+    DrainDualPeaks();
+    Reseed(seed);
+    Random::Boolean();
+    nlohmann::json const expected = Genome::Serialise(preset());
+
+    DrainDualPeaks();
+    Reseed(seed);
+    EXPECT_EQ(Genome::Serialise(GeneFactory::Get().GenerateDefaultGenome(7)), expected);
+}
+
+TEST(DefaultGenome, GeneratorBranchMakesTheDesignByName)
+{
+    unsigned const seed = SeedChoosing(true);
+    DrainDualPeaks();
+    Reseed(seed);
+    Random::Boolean();
+    nlohmann::json const expected = Genome::Serialise(GeneFactory::Get().GenerateCustomGenome(DESIGN, 7));
+
+    DrainDualPeaks();
+    Reseed(seed);
+    EXPECT_EQ(Genome::Serialise(GeneFactory::Get().GenerateDefaultGenome(7)), expected);
 }
