@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 using namespace GenomeTesting;
@@ -129,6 +131,43 @@ TEST(GenePigmentTest, MutationsChangeOneChannelOrAllFourByTheirWeights)
     }
     EXPECT_NEAR(oneChanged / double(trials), 400.0 / 426.0, 0.012);
     EXPECT_NEAR(allChanged / double(trials), 26.0 / 426.0, 0.012);
+}
+
+// Runs one registered mutation on its own, without the dominance drift that follows it in a full mutation.
+class PigmentProbe : public GenePigment
+{
+public:
+    using GenePigment::GenePigment;
+    void Run(std::size_t index) { mutations_.at(index)(); }
+};
+
+// The mutations that change all four channels draw for them in the order alpha, red, green, blue.
+TEST(GenePigmentTest, FourChannelMutationsDrawAlphaRedGreenBlue)
+{
+    struct Case
+    {
+        char const* name;
+        std::size_t mutation;
+        double (*draw)(double channel);
+    };
+    Case const cases[] = {
+        {"nudge all", 4, [](double channel) { return std::clamp(channel + Random::Gaussian(0.0, 0.1), 0.0, 1.0); }},
+        {"redraw all", 5, [](double) { return Random::Number(0.0, 1.0); }},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Reseed(31);
+        double const alpha = c.draw(0.2);
+        double const red = c.draw(0.4);
+        double const green = c.draw(0.6);
+        double const blue = c.draw(0.8);
+
+        Reseed(31);
+        PigmentProbe gene(0.2, 0.4, 0.6, 0.8, 50.0);
+        gene.Run(c.mutation);
+        ExpectChannels(gene, alpha, red, green, blue);
+    }
 }
 
 TEST(GenePigmentTest, MutatedChannelsStayWithinTheirBounds)

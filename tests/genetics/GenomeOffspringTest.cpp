@@ -155,6 +155,24 @@ TEST(GenomeOffspringTest, MutationCountsAreTheDrawsTruncatedAndClampedToTheUnsig
     EXPECT_EQ(genome.chromosomeMutationCount_, 22u);
 }
 
+// The gene count is drawn first and the chromosome count second, both before any mutation draws.
+TEST(GenomeOffspringTest, TheGeneCountIsDrawnBeforeTheChromosomeCount)
+{
+    for (unsigned seed : {3u, 17u, 101u})
+    {
+        SCOPED_TRACE(seed);
+        Reseed(seed);
+        double const geneDraw = Random::Gaussian(1000.0, 100.0);
+        double const chromosomeDraw = Random::Gaussian(5.0, 1.0);
+
+        Reseed(seed);
+        Genome genome({}, 0, 0);
+        genome.Mutate(Mutations(1000.0, 100.0, 5.0, 1.0));
+        EXPECT_EQ(genome.geneMutationCount_, static_cast<std::uint64_t>(geneDraw));
+        EXPECT_EQ(genome.chromosomeMutationCount_, static_cast<std::uint64_t>(std::max(chromosomeDraw, 0.0)));
+    }
+}
+
 TEST(GenomeOffspringTest, EachGeneMutationReplacesOneAlleleByAMutatedCopy)
 {
     auto const gene = std::make_shared<RecordingGene>(1, 1.0);
