@@ -49,8 +49,10 @@ struct CollisionRules
     static Rect SearchBox(Rect const& rect) { return Grown(rect, SEARCH_MARGIN); }
     static Rect SearchBox(Circle const& circle)
     {
+        // The circle's bounds first, then the margin: adding the two distances first rounds differently.
         Point const c = circle.centre;
-        return Grown({c.x, c.y, c.x, c.y}, circle.radius + SEARCH_MARGIN);
+        double const r = circle.radius;
+        return Grown({c.x - r, c.y - r, c.x + r, c.y + r}, SEARCH_MARGIN);
     }
 
     // True when the circle touches the rectangle. A centre level with an edge's span touches once the outer bounds

@@ -28,7 +28,8 @@ bool Entity::Tick(EntityContainerInterface& container, UniverseParameters const&
 
 bool Entity::Move()
 {
-    if (std::abs(velocity_) <= MINIMUM_SPEED)
+    // Written as "not faster" so that a speed that is not a number never moves the entity.
+    if (!(std::abs(velocity_) > MINIMUM_SPEED))
     {
         return false;
     }

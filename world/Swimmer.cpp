@@ -198,7 +198,8 @@ double Swimmer::SenseThinkAndAct(EntityContainerInterface& container, UniversePa
 
 double Swimmer::Heal()
 {
-    if (health_ >= MAX_HEALTH)
+    // Only a health below full heals; one that is not a number neither heals nor costs.
+    if (!(health_ < MAX_HEALTH))
     {
         return 0.0;
     }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
 
 using worldtest::ProbeEntity;
@@ -63,6 +64,15 @@ TEST_F(EntityTick, SpeedAtMinimumNeverDecaysOrMoves)
     EXPECT_EQ(entity.velocity_, 0.05);
     EXPECT_EQ(entity.transform_.y, 0.0);
     EXPECT_EQ(entity.age_, 50u);
+}
+
+// Only a speed greater than the minimum moves: one that is not a number is not.
+TEST_F(EntityTick, SpeedThatIsNotANumberNeverMoves)
+{
+    ProbeEntity entity(10, 20, 1, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_FALSE(entity.Tick(tree, parameters));
+    EXPECT_EQ(entity.transform_.x, 10.0);
+    EXPECT_EQ(entity.transform_.y, 20.0);
 }
 
 TEST_F(EntityTick, EntityTerminatedByItsOwnTickStillAgesAndMovesWithTheNewHeading)

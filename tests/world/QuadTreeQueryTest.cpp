@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -192,6 +193,19 @@ TEST_F(QuadTreeQuery, CircleQueryReachesALeafThroughItsCornerOnlyWhenTheCornerIs
     std::set<Entity*> const expected{nearCorner.get(), onBorderCorner.get()};
     auto const found = Reported(Circle{{0, 1}, 1.3});
     EXPECT_EQ(std::set<Entity*>(found.begin(), found.end()), expected);
+}
+
+// The search box of a circle is its bounds grown by the margin, (x + R) + 12: here that just meets the root's left
+// edge, while x + (R + 12) would fall a hair short of it and the root would not be searched.
+TEST(QuadTreeCircleQuery, SearchBoxIsTheCirclesBoundsGrownByTheMargin)
+{
+    QuadTree tree({-500, -500, 500, 500});
+    auto const atEdge = ProbeEntity::At(-500, 0, 13);
+    tree.AddEntity(atEdge);
+    Circle const circle{{-529.9796425915496, 0}, 17.979642591549524};
+    ASSERT_EQ(circle.centre.x + (circle.radius + 12), std::nextafter(-500.0, -1000.0));
+    EXPECT_EQ(CollisionRules::SearchBox(circle).right, -500.0);
+    EXPECT_EQ(tree.CountEntities(circle), 1u);
 }
 
 TEST_F(QuadTreeQuery, TerminatedEntitiesAreSkippedByQueriesAndVisitsButDrawnAndPicked)

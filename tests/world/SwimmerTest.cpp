@@ -275,6 +275,13 @@ TEST(SwimmerTest, HealingRaisesHealthByAtMostAStepAndCostsEnergy)
         EXPECT_DOUBLE_EQ(swimmer->health_, c.healed);
         EXPECT_DOUBLE_EQ(swimmer->energy_, 0.2 - (c.cost + 0.00002));
     }
+
+    // A health that is not a number is not below full: no healing step is taken or paid for.
+    auto swimmer = MakeSwimmer(0.2, HandMadePhenotype(1, 7, 0.00002));
+    swimmer->health_ = std::numeric_limits<double>::quiet_NaN();
+    FakeContainer container;
+    swimmer->Tick(container, PARAMETERS);
+    EXPECT_DOUBLE_EQ(swimmer->energy_, 0.2 - 0.00002);
 }
 
 TEST(SwimmerTest, EnergyAfterPaymentDecidesBetweenEggAndStarvation)
