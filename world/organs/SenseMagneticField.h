@@ -9,12 +9,15 @@
 class SenseMagneticField : public Sense
 {
 public:
+    // Tracks target; the orientation ranges are reached from the half turn 0..pi.
     SenseMagneticField(std::shared_ptr<NeuralNetwork> const& network,
                        std::shared_ptr<NeuralNetworkConnector> const& outputConnections, Swimmer const& owner,
                        Point const& target, Zoan::RangeConverter const& distanceConverter,
                        Zoan::Range<double> const& frontBackRange, Zoan::Range<double> const& leftRightRange);
 
+    // The kind's short name.
     std::string_view GetName() const override { return "MagneticField"; }
+    // HTML describing the kind and its settings, numbers with two decimals.
     std::string GetDescription() const override;
     // Writes distance, front/back and left/right into inputs[0..2]; throws std::out_of_range when shorter.
     void PrimeInputs(std::vector<double>& inputs, EntityContainerInterface const& container,

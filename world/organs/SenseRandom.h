@@ -34,7 +34,9 @@ public:
                 std::shared_ptr<NeuralNetworkConnector> const& outputConnections, Swimmer const& owner,
                 std::vector<FilteredRandom>&& filteredRandoms);
 
+    // The kind's short name.
     std::string_view GetName() const override { return "Random"; }
+    // HTML describing the kind and its sources, numbers with two decimals.
     std::string GetDescription() const override;
     // Copies the filtered values into the inputs they pair with; draws nothing.
     void PrimeInputs(std::vector<double>& inputs, EntityContainerInterface const& container,

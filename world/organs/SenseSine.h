@@ -34,7 +34,9 @@ public:
               std::shared_ptr<NeuralNetworkConnector> const& outputConnections, Swimmer const& owner,
               std::vector<SineWave>&& waves);
 
+    // The kind's short name.
     std::string_view GetName() const override { return "SineWaves"; }
+    // HTML describing the kind and its sources, numbers with two decimals.
     std::string GetDescription() const override;
     // Writes each wave's clamped value at its current phase into the input it pairs with.
     void PrimeInputs(std::vector<double>& inputs, EntityContainerInterface const& container,

@@ -7,15 +7,19 @@
 class SenseTraitsRaycast : public SenseTraitsBase
 {
 public:
+    // Senses along a ray of the given length, starting where the offset places it and turned by rotation.
     SenseTraitsRaycast(std::shared_ptr<NeuralNetwork> const& network,
                        std::shared_ptr<NeuralNetworkConnector> const& outputConnections, Swimmer const& owner,
                        std::vector<TraitNormaliser>&& normalisers, Transform const& offset, double distance,
                        double rotation);
 
+    // The kind's short name.
     std::string_view GetName() const override { return "TraitsRaycast"; }
+    // HTML describing the kind and its settings, numbers with two decimals.
     std::string GetDescription() const override;
     // Draws the ray.
     void Draw(QPainter& painter) const override;
+    // Calls back for every entity this kind detects.
     void FilterEntities(EntityContainerInterface const& container,
                         std::function<void(Entity const&)> const& callback) const override;
 

@@ -6,12 +6,16 @@
 class SenseTraitsSelf : public SenseTraitsBase
 {
 public:
+    // Senses its owner; the offset is zero.
     SenseTraitsSelf(std::shared_ptr<NeuralNetwork> const& network,
                     std::shared_ptr<NeuralNetworkConnector> const& outputConnections, Swimmer const& owner,
                     std::vector<TraitNormaliser>&& normalisers);
 
+    // The kind's short name.
     std::string_view GetName() const override { return "TraitsSelf"; }
+    // HTML describing the kind and its settings, numbers with two decimals.
     std::string GetDescription() const override;
+    // Calls back for every entity this kind detects.
     void FilterEntities(EntityContainerInterface const& container,
                         std::function<void(Entity const&)> const& callback) const override;
 };

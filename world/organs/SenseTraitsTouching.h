@@ -7,14 +7,18 @@
 class SenseTraitsTouching : public SenseTraitsBase
 {
 public:
+    // Senses the point where the offset places it.
     SenseTraitsTouching(std::shared_ptr<NeuralNetwork> const& network,
                         std::shared_ptr<NeuralNetworkConnector> const& outputConnections, Swimmer const& owner,
                         Transform offset, std::vector<TraitNormaliser>&& normalisers);
 
+    // The kind's short name.
     std::string_view GetName() const override { return "TraitsTouching"; }
+    // HTML describing the kind and its settings, numbers with two decimals.
     std::string GetDescription() const override;
     // Marks the sensed point with a small red ring.
     void Draw(QPainter& painter) const override;
+    // Calls back for every entity this kind detects.
     void FilterEntities(EntityContainerInterface const& container,
                         std::function<void(Entity const&)> const& callback) const override;
 
