@@ -1,10 +1,13 @@
 #include "world/Universe.h"
 
 #include "foundation/Random.h"
+#include "genetics/GeneFactory.h"
 #include "world/Spike.h"
+#include "world/Swimmer.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -12,6 +15,10 @@ namespace
 {
 // The field of spikes, all around the first dispenser: the second one stays a safer place.
 constexpr int SPIKE_COUNT = 75;
+// The first population, shared out evenly between the dispensers.
+constexpr size_t SWIMMER_COUNT = 25;
+constexpr double SWIMMER_ENERGY = 0.3;
+constexpr unsigned BRAIN_WIDTH = 7;
 
 // A rhythm of period 64π ticks whose amplitude swings between 0.5 and 1 over 1280π ticks.
 double LunarCycleAt(uint64_t tick)
@@ -32,6 +39,7 @@ void Universe::Populate()
     SeedFood();
     SeedSpikes();
     quadTree_.SetEntityTargetPerQuad(25, 5);
+    SeedSwimmers();
 }
 
 void Universe::SeedFood()
@@ -52,6 +60,22 @@ void Universe::SeedSpikes()
         Point const spot = around.RandomSpot();
         double const rotation = Random::Number<double>(0.0, 2.0 * std::numbers::pi);
         quadTree_.root_->RehomeRecursive(std::make_shared<Spike>(Transform{spot.x, spot.y, rotation}), false);
+    }
+}
+
+void Universe::SeedSwimmers()
+{
+    for (auto const& dispenser : feedDispensers_)
+    {
+        for (size_t placed = 0; placed < std::max<size_t>(1, SWIMMER_COUNT / feedDispensers_.size()); ++placed)
+        {
+            Point const spot = dispenser->RandomSpot();
+            std::shared_ptr<Genome> genome = GeneFactory::Get().GenerateDefaultGenome(BRAIN_WIDTH);
+            double const rotation = Random::Number<double>(0.0, 2.0 * std::numbers::pi);
+            quadTree_.root_->RehomeRecursive(
+                std::make_shared<Swimmer>(SWIMMER_ENERGY, Transform{spot.x, spot.y, rotation}, std::move(genome)),
+                false);
+        }
     }
 }
 

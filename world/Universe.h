@@ -47,5 +47,6 @@ private:
     void Populate();
     void SeedFood();
     void SeedSpikes();
+    void SeedSwimmers();
     void RunTasks();
 };

@@ -1,8 +1,10 @@
 #include "world/Universe.h"
 
 #include "foundation/Random.h"
+#include "genetics/Genome.h"
 #include "world/FoodPellet.h"
 #include "world/Spike.h"
+#include "world/Swimmer.h"
 
 #include <QImage>
 #include <QPainter>
@@ -92,6 +94,7 @@ TEST_F(UniverseTest, SeedingPlacesTwoDispensersWithTheirFirstFoodAndTunesTheTree
         return dx * dx + dy * dy <= 950.0 * 950.0 * (1.0 + 1e-12);
     };
     std::vector<unsigned> pelletsPerDispenser(2, 0);
+    std::vector<unsigned> swimmersPerDispenser(2, 0);
     unsigned spikes = 0;
     unsigned others = 0;
     universe.quadTree_.ForEach(
@@ -110,15 +113,27 @@ TEST_F(UniverseTest, SeedingPlacesTwoDispensersWithTheirFirstFoodAndTunesTheTree
                 ++pelletsPerDispenser[which];
                 EXPECT_TRUE(withinDisc(*pellet, centres[which]));
             }
+            else if (auto const* swimmer = dynamic_cast<Swimmer const*>(entity.get()))
+            {
+                size_t const which = withinDisc(*swimmer, centres[0]) ? 0 : 1;
+                EXPECT_TRUE(withinDisc(*swimmer, centres[which]));
+                ++swimmersPerDispenser[which];
+                EXPECT_DOUBLE_EQ(swimmer->energy_, 0.3);
+                EXPECT_EQ(swimmer->mother_, nullptr);
+                EXPECT_EQ(swimmer->generation_, 0u);
+                ASSERT_NE(swimmer->genome_, nullptr);
+                EXPECT_EQ(swimmer->genome_->GetGeneCount(), 12u) << "the default genome";
+            }
             else
             {
                 ++others;
             }
         });
+    EXPECT_EQ(swimmersPerDispenser, (std::vector<unsigned>{12, 12}));
     EXPECT_EQ(spikes, 75u);
     EXPECT_EQ(pelletsPerDispenser[0], universe.feedDispensers_[0]->pelletCount_);
     EXPECT_EQ(pelletsPerDispenser[1], universe.feedDispensers_[1]->pelletCount_);
-    EXPECT_EQ(others, 0u) << "only what exists is seeded";
+    EXPECT_EQ(others, 0u);
 
     EXPECT_EQ(universe.quadTree_.entityTargetPerQuad_, 25u);
     EXPECT_EQ(universe.quadTree_.entityLeeway_, 5u);
@@ -150,10 +165,13 @@ TEST_F(UniverseTest, SameSeedGivesTheSameWorld)
 TEST_F(UniverseTest, TickRunsTheTreeAndTheDispensers)
 {
     Universe universe(WORLD);
-    uint32_t const before = universe.feedDispensers_[0]->pelletCount_ + universe.feedDispensers_[1]->pelletCount_;
     universe.Tick();
-    uint32_t const after = universe.feedDispensers_[0]->pelletCount_ + universe.feedDispensers_[1]->pelletCount_;
-    EXPECT_EQ(after, before + 2) << "each dispenser spawns one pellet on its first tick";
+    for (auto const& dispenser : universe.feedDispensers_)
+    {
+        // Each spawned on its first tick: a wait of just over one tick, less the tick counted down.
+        EXPECT_GT(dispenser->ticksTillNextPellet_, 0.0);
+        EXPECT_LT(dispenser->ticksTillNextPellet_, 0.01);
+    }
     EXPECT_EQ(universe.tickCount_, 1u);
     EXPECT_TRUE(universe.quadTree_.Validate());
 }
