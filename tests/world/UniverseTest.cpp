@@ -1,5 +1,7 @@
 #include "world/Universe.h"
 
+#include "support/WorldSnapshot.h"
+
 #include "foundation/Random.h"
 #include "genetics/Genome.h"
 #include "world/FoodPellet.h"
@@ -142,24 +144,18 @@ TEST_F(UniverseTest, SeedingPlacesTwoDispensersWithTheirFirstFoodAndTunesTheTree
     EXPECT_TRUE(universe.quadTree_.Validate());
 }
 
+// The same seed gives the same positions, rotations and genomes. Each world is built in a child process started
+// from the same state, so that nothing kept by the random source's distributions tells them apart.
 TEST_F(UniverseTest, SameSeedGivesTheSameWorld)
 {
-    auto const positions = [](Universe const& universe)
+    auto const build = []
     {
-        std::vector<double> values;
-        universe.quadTree_.ForEach(
-            [&](std::shared_ptr<Entity> const& entity)
-            {
-                values.push_back(entity->transform_.x);
-                values.push_back(entity->transform_.y);
-            });
-        return values;
+        Random::entropy_.seed(9);
+        return worldtest::Snapshot(Universe(WORLD));
     };
-    Random::entropy_.seed(9);
-    Universe const first(WORLD);
-    Random::entropy_.seed(9);
-    Universe const second(WORLD);
-    EXPECT_EQ(positions(first), positions(second));
+    std::string const first = worldtest::InChild(build);
+    EXPECT_NE(first.find("Swimmer"), std::string::npos);
+    EXPECT_TRUE(first == worldtest::InChild(build));
 }
 
 TEST_F(UniverseTest, TickRunsTheTreeAndTheDispensers)
@@ -168,9 +164,10 @@ TEST_F(UniverseTest, TickRunsTheTreeAndTheDispensers)
     universe.Tick();
     for (auto const& dispenser : universe.feedDispensers_)
     {
-        // Each spawned on its first tick: a wait of just over one tick, less the tick counted down.
-        EXPECT_GT(dispenser->ticksTillNextPellet_, 0.0);
-        EXPECT_LT(dispenser->ticksTillNextPellet_, 0.01);
+        // Each spawned once on its first tick: the wait for its fill, less the tick counted down.
+        double const fill = static_cast<double>(dispenser->pelletCount_) / dispenser->maxPellets_;
+        EXPECT_DOUBLE_EQ(dispenser->ticksTillNextPellet_,
+                         10.0 * (0.1 + 0.8 * fill * fill * (fill - 2.0) * (fill - 2.0)) - 1.0);
     }
     EXPECT_EQ(universe.tickCount_, 1u);
     EXPECT_TRUE(universe.quadTree_.Validate());

@@ -1,5 +1,7 @@
 #include "world/Universe.h"
 
+#include "support/WorldSnapshot.h"
+
 #include "foundation/Random.h"
 #include "world/Egg.h"
 #include "world/FoodPellet.h"
@@ -10,12 +12,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -25,67 +24,6 @@ namespace
 {
 Rect const WORLD{-500.0, -500.0, 500.0, 500.0};
 
-// Every entity the tree visits, one line each, with every double written exactly.
-std::string Snapshot(Universe const& universe)
-{
-    std::string text = fmt::format("tick {}\n", universe.tickCount_);
-    universe.quadTree_.ForEach(
-        [&](std::shared_ptr<Entity> const& entity)
-        {
-            fmt::format_to(std::back_inserter(text), "{} {:a} {:a} {:a} {:a} {:a} {:a} {}", entity->GetName(),
-                           entity->transform_.x, entity->transform_.y, entity->transform_.rotation, entity->energy_,
-                           entity->velocity_, entity->radius_, entity->age_);
-            if (auto const* swimmer = dynamic_cast<Swimmer const*>(entity.get()))
-            {
-                fmt::format_to(std::back_inserter(text), " {:a} {} {}", swimmer->health_, swimmer->generation_,
-                               swimmer->eggsLaid_);
-            }
-            text += '\n';
-        });
-    return text;
-}
-
-// Runs work in a child process and answers what it returned. Each child starts from this process's exact state,
-// the random source's distribution objects included, which reseeding the engine alone would not restore.
-std::string InChild(std::function<std::string()> const& work)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-    {
-        ADD_FAILURE() << "pipe failed";
-        return {};
-    }
-    std::fflush(nullptr);
-    pid_t const child = fork();
-    if (child == 0)
-    {
-        close(fds[0]);
-        std::string const result = work();
-        for (size_t written = 0; written < result.size();)
-        {
-            ssize_t const n = write(fds[1], result.data() + written, result.size() - written);
-            if (n <= 0)
-            {
-                _exit(2);
-            }
-            written += static_cast<size_t>(n);
-        }
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string result;
-    char buffer[1 << 16];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-    {
-        result.append(buffer, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    return result;
-}
-
 std::string SnapshotAfter(uint32_t seed, unsigned ticks)
 {
     Random::entropy_.seed(seed);
@@ -94,7 +32,7 @@ std::string SnapshotAfter(uint32_t seed, unsigned ticks)
     {
         universe.Tick();
     }
-    return Snapshot(universe);
+    return worldtest::Snapshot(universe);
 }
 
 struct Census
@@ -138,15 +76,16 @@ Census TakeCensus(Universe const& universe)
 
 TEST(WorldEvolution, SameSeedGivesTheSameWorldAfterTwoThousandTicks)
 {
-    std::string const first = InChild([] { return SnapshotAfter(31337, 2000); });
-    std::string const second = InChild([] { return SnapshotAfter(31337, 2000); });
+    std::string const first = worldtest::InChild([] { return SnapshotAfter(31337, 2000); });
+    std::string const second = worldtest::InChild([] { return SnapshotAfter(31337, 2000); });
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(first == second) << "the two runs part ways";
 }
 
-// A checksum of the world after a fixed run from a fixed seed. Work meant only to make the model faster must leave it
-// unchanged; change the pinned figures only with the reason in the commit message.
-TEST(WorldEvolution, PinnedChecksumAfterAFixedRun)
+namespace
+{
+// The checksum figures of the world after a fixed run from a fixed seed.
+std::string ChecksumAfterAFixedRun()
 {
     Random::entropy_.seed(4242);
     Universe universe(WORLD);
@@ -155,11 +94,27 @@ TEST(WorldEvolution, PinnedChecksumAfterAFixedRun)
         universe.Tick();
     }
     Census const census = TakeCensus(universe);
-    std::string const figures = fmt::format(
-        "swimmers {} eggs {} pellets {} meat {} spikes {} energy {:.17g} x {:.17g} y {:.17g}", census.swimmers,
-        census.eggs, census.pellets, census.meat, census.spikes, census.energy, census.sumX, census.sumY);
-    EXPECT_EQ(figures, "swimmers 0 eggs 0 pellets 3385 meat 0 spikes 75 energy 101.55000000000308 x "
-                       "41275.623722576871 y 37351.653332961789");
+    return fmt::format("swimmers {} eggs {} pellets {} meat {} spikes {} energy {:.17g} x {:.17g} y {:.17g}",
+                       census.swimmers, census.eggs, census.pellets, census.meat, census.spikes, census.energy,
+                       census.sumX, census.sumY);
+}
+} // namespace
+
+// A checksum of the world after a fixed run from a fixed seed. Work meant only to make the model faster must leave it
+// unchanged; change the pinned figures only with the reason in the commit message. The run happens in a freshly
+// started copy of this program (the death tests' "threadsafe" style), because the random source's distributions keep
+// state across tests that reseeding does not clear.
+TEST(WorldEvolutionDeathTest, PinnedChecksumAfterAFixedRun)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::fprintf(stderr, "[%s]\n", ChecksumAfterAFixedRun().c_str());
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "\\[swimmers 0 eggs 0 pellets 3385 meat 0 spikes 75 energy 101.55000000000308 x 41275.623722576871 y "
+        "37351.653332961789\\]");
 }
 
 // Several thousand ticks of the default world: no fault (the sanitisers watch), every entity in its right leaf and
