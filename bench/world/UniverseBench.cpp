@@ -1,16 +1,35 @@
 #include "world/Universe.h"
 
 #include "foundation/Random.h"
+#include "genetics/GeneFactory.h"
+#include "world/Swimmer.h"
 
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <numbers>
 
 namespace
 {
 Rect const WORLD{-500.0, -500.0, 500.0, 500.0};
+
+// Seeded swimmers express their pigment on a pixmap, which needs a GUI application; the first benchmark to need one
+// makes it for the whole run.
+void EnsureGuiApplication()
+{
+    if (QCoreApplication::instance() == nullptr)
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "bench_world";
+        static char* argv[] = {name, nullptr};
+        static QGuiApplication application(argc, argv);
+    }
+}
 
 // The peak resident memory of the process so far, in kibibytes.
 double PeakResidentKiB()
@@ -61,6 +80,7 @@ void TimeTicks(benchmark::State& state, Universe& universe)
 // The default world after 2,000 ticks of warm-up.
 void BM_UniverseTickDefaultWorld(benchmark::State& state)
 {
+    EnsureGuiApplication();
     Random::entropy_.seed(1);
     Universe universe(WORLD);
     for (int tick = 0; tick < 2000; ++tick)
@@ -71,4 +91,22 @@ void BM_UniverseTickDefaultWorld(benchmark::State& state)
 }
 BENCHMARK(BM_UniverseTickDefaultWorld)->Unit(benchmark::kMillisecond);
 
+// A crowded world: about 2,000 swimmers with the default genome spread over the two discs.
+void BM_UniverseTickCrowdedWorld(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    Random::entropy_.seed(2);
+    Universe universe(WORLD);
+    for (int i = 0; i < 2000 - 24; ++i)
+    {
+        FeedDispenser const& dispenser = *universe.feedDispensers_[static_cast<size_t>(i) % 2];
+        Point const spot = dispenser.RandomSpot();
+        auto genome = GeneFactory::Get().GenerateDefaultGenome(7);
+        double const rotation = Random::Number<double>(0.0, 2.0 * std::numbers::pi);
+        universe.quadTree_.root_->RehomeRecursive(
+            std::make_shared<Swimmer>(0.3, Transform{spot.x, spot.y, rotation}, std::move(genome)), false);
+    }
+    TimeTicks(state, universe);
+}
+BENCHMARK(BM_UniverseTickCrowdedWorld)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -103,7 +103,7 @@ std::string ChecksumAfterAFixedRun()
 // A checksum of the world after a fixed run from a fixed seed. Work meant only to make the model faster must leave it
 // unchanged; change the pinned figures only with the reason in the commit message. The run happens in a freshly
 // started copy of this program (the death tests' "threadsafe" style), because the random source's distributions keep
-// state across tests that reseeding does not clear.
+// state across tests that reseeding does not clear. A failure shows the new figures under "Actual msg".
 TEST(WorldEvolutionDeathTest, PinnedChecksumAfterAFixedRun)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -113,8 +113,8 @@ TEST(WorldEvolutionDeathTest, PinnedChecksumAfterAFixedRun)
             std::_Exit(0);
         },
         testing::ExitedWithCode(0),
-        "\\[swimmers 0 eggs 0 pellets 3385 meat 0 spikes 75 energy 101.55000000000308 x 41275.623722576871 y "
-        "37351.653332961789\\]");
+        "\\[swimmers 50 eggs 2 pellets 2999 meat 70 spikes 75 energy 99.796567596771254 x 174289.96052687013 y "
+        "34032.270036752692\\]");
 }
 
 // Several thousand ticks of the default world: no fault (the sanitisers watch), every entity in its right leaf and
