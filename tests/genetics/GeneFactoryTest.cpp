@@ -1,14 +1,18 @@
-#include "genetics/GeneFactory.h"
+#include "TraitSenseGeneSupport.h"
+
 #include "foundation/NeuralNetwork.h"
 #include "foundation/Random.h"
 #include "genetics/ChromosomePair.h"
+#include "genetics/GeneFactory.h"
 #include "genetics/Genome.h"
 #include "genetics/genes/GeneBrain.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 
@@ -122,4 +126,40 @@ TEST(GeneFactory, RandomGeneChoosesAmongAllTypesUniformly)
     }
     EXPECT_EQ(counts.count("GeneBrain"), 1u);
     EXPECT_EQ(counts.count("GenePigment"), 1u);
+}
+
+TEST(GeneFactory, RandomGenomeDrawsTheSpikeChanceFirstThenTheRolesInTagOrder)
+{
+    // The roles by tag, as a custom genome makes them once the spike chance has been drawn.
+    auto const roles = [](unsigned spike)
+    {
+        return std::map<Tag, unsigned>{
+            {Tag::Brain, 1}, {Tag::Sense, 0},      {Tag::TraitSense, 4}, {Tag::EnvironmentSense, 1}, {Tag::Effector, 0},
+            {Tag::Mouth, 1}, {Tag::Propulsion, 1}, {Tag::Pigment, 3},    {Tag::Weapon, spike}};
+    };
+    auto const canonical = [](std::mt19937& engine)
+    { return std::generate_canonical<double, std::numeric_limits<double>::digits>(engine); };
+    for (bool const spiked : {false, true})
+    {
+        SCOPED_TRACE(spiked);
+        // The chance lands just below the hundredth, or just above it, so that the bound itself is pinned.
+        auto const fits = [spiked](double chance) { return spiked ? chance < 0.01 : chance >= 0.01 && chance < 0.03; };
+        unsigned seed = 1;
+        for (std::mt19937 engine(seed); !fits(canonical(engine)); engine.seed(++seed))
+        {
+        }
+        TraitSenseTesting::DrainDualPeaks();
+        TraitSenseTesting::Reseed(seed);
+        canonical(Random::entropy_);
+        auto const expected = GeneFactory::Get().GenerateCustomGenome(roles(spiked ? 1 : 0), 7);
+
+        TraitSenseTesting::DrainDualPeaks();
+        TraitSenseTesting::Reseed(seed);
+        auto const genome = GeneFactory::Get().GenerateRandomGenome(7);
+        EXPECT_EQ(Genome::Serialise(genome), Genome::Serialise(expected));
+        EXPECT_EQ(genome->GetGeneCount(), spiked ? 12u : 11u);
+        EXPECT_EQ(NameCounts(*genome).count("GeneEffectorSpike"), spiked ? 1u : 0u);
+        EXPECT_EQ(NameCounts(*genome).at("GenePigment"), 3u);
+        EXPECT_EQ(NameCounts(*genome).at("GeneBrain"), 1u);
+    }
 }
