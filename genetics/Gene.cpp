@@ -1,5 +1,7 @@
 #include "genetics/Gene.h"
 
+#include "foundation/NeuralNetwork.h"
+#include "foundation/NeuralNetworkConnector.h"
 #include "foundation/Random.h"
 
 Gene::Gene(double dominance) : dominance_(dominance) {}
@@ -31,6 +33,35 @@ Gene::GetMostDominant(std::pair<std::shared_ptr<Gene>, std::shared_ptr<Gene>> co
 std::shared_ptr<Gene>& Gene::GetRandom(std::pair<std::shared_ptr<Gene>, std::shared_ptr<Gene>>& alleles)
 {
     return Random::Boolean() ? alleles.first : alleles.second;
+}
+
+void Gene::AddOrganNetworkMutations(std::shared_ptr<NeuralNetwork>& network,
+                                    std::shared_ptr<NeuralNetworkConnector>& connector)
+{
+    // The members outlive the mutations: genes are neither copied nor moved, and mutations die with their gene.
+    AddMutation(15.0,
+                [&network]()
+                {
+                    // An identity layer at 0 to n, n appending.
+                    std::uint64_t const layers = network->layers_.size();
+                    auto const index = Random::Number<unsigned long long>(0, layers);
+                    network = network->WithRowAdded(index, NeuralNetwork::InitialWeights::PassThrough);
+                });
+    AddMutation(30.0,
+                [&network]()
+                {
+                    // Only from two layers up, so a network with layers keeps at least one. Index n lies past the
+                    // end and takes the last layer too.
+                    std::uint64_t const layers = network->layers_.size();
+                    if (layers <= 1)
+                    {
+                        return;
+                    }
+                    auto const index = Random::Number<unsigned long long>(0, layers);
+                    network = network->WithRowRemoved(index);
+                });
+    AddMutation(BASE_WEIGHT, [&network]() { network = network->WithMutatedConnections(); });
+    AddMutation(BASE_WEIGHT, [&connector]() { connector = connector->WithMutatedConnections(); });
 }
 
 void Gene::AddMutation(double const& weight, std::function<void()>&& mutation)

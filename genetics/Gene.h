@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+class NeuralNetwork;
+class NeuralNetworkConnector;
+
 class Swimmer;
 struct Phenotype;
 
@@ -54,6 +57,12 @@ protected:
 
     // Registers a mutation with its weight; gene types call it from their constructors only.
     void AddMutation(double const& weight, std::function<void()>&& mutation);
+
+    // Registers the four mutations every organ gene shares, bound to its network and connector members: an identity
+    // layer inserted (15), a layer removed from two layers up (30), then the network's and the connector's weights
+    // perturbed (BASE_WEIGHT each).
+    void AddOrganNetworkMutations(std::shared_ptr<NeuralNetwork>& network,
+                                  std::shared_ptr<NeuralNetworkConnector>& connector);
 
     // Applies count weighted mutations, each followed by a drift of the dominance.
     void Mutate(unsigned count);

@@ -14,14 +14,14 @@ GeneEffectorBase::GeneEffectorBase(unsigned hiddenLayers, unsigned inputCount, u
       network_(std::make_shared<NeuralNetwork>(hiddenLayers, outputCount, NeuralNetwork::InitialWeights::PassThrough)),
       inputConnections_(std::make_shared<NeuralNetworkConnector>(inputCount, outputCount))
 {
-    AddCommonMutations();
+    AddOrganNetworkMutations(network_, inputConnections_);
 }
 
 GeneEffectorBase::GeneEffectorBase(std::shared_ptr<NeuralNetwork> const& network,
                                    std::shared_ptr<NeuralNetworkConnector> const& inputConnections, double dominance)
     : Gene(dominance), network_(network), inputConnections_(inputConnections)
 {
-    AddCommonMutations();
+    AddOrganNetworkMutations(network_, inputConnections_);
 }
 
 // Members go in reverse order: the connector, then the network; organs and copies keep their own shares.
@@ -74,30 +74,4 @@ void GeneEffectorBase::AddToPhenotype(std::shared_ptr<Effector>&& effector, Phen
 {
     phenotype.effectors.push_back(std::move(effector));
     phenotype.baseMetabolism += GetMetabolicCost();
-}
-
-void GeneEffectorBase::AddCommonMutations()
-{
-    // Row insertion: an identity layer at 0 to n, n appending.
-    AddMutation(15.0,
-                [this]()
-                {
-                    std::uint64_t const layers = network_->layers_.size();
-                    auto const index = Random::Number<unsigned long long>(0, layers);
-                    network_ = network_->WithRowAdded(index, NeuralNetwork::InitialWeights::PassThrough);
-                });
-    // Row removal, only from two layers up. Index n lies past the end and takes the last layer too.
-    AddMutation(30.0,
-                [this]()
-                {
-                    std::uint64_t const layers = network_->layers_.size();
-                    if (layers <= 1)
-                    {
-                        return;
-                    }
-                    auto const index = Random::Number<unsigned long long>(0, layers);
-                    network_ = network_->WithRowRemoved(index);
-                });
-    AddMutation(BASE_WEIGHT, [this]() { network_ = network_->WithMutatedConnections(); });
-    AddMutation(BASE_WEIGHT, [this]() { inputConnections_ = inputConnections_->WithMutatedConnections(); });
 }

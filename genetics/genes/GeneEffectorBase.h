@@ -52,7 +52,4 @@ protected:
 
     std::shared_ptr<NeuralNetwork> network_;
     std::shared_ptr<NeuralNetworkConnector> inputConnections_;
-
-private:
-    void AddCommonMutations();
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/NeuralNetwork.h"
 #include "foundation/NeuralNetworkConnector.h"
+#include "foundation/Random.h"
 #include "genetics/Genome.h"
 
 #include <cassert>
@@ -15,7 +16,7 @@ GeneSenseBase::GeneSenseBase(std::shared_ptr<NeuralNetwork> const& network,
                              std::shared_ptr<NeuralNetworkConnector> const& outputConnections, double dominance)
     : Gene(dominance), network_(network), outputConnections_(outputConnections)
 {
-    AddCommonMutations();
+    AddOrganNetworkMutations(network_, outputConnections_);
 }
 
 GeneSenseBase::GeneSenseBase(FreshParts&& parts)
@@ -99,31 +100,4 @@ void GeneSenseBase::AddToPhenotype(std::shared_ptr<Sense>&& sense, Phenotype& ph
     assert(network_->width_ == outputConnections_->GetInputCount());
     phenotype.senses.push_back(std::move(sense));
     phenotype.baseMetabolism += GetMetabolicCost();
-}
-
-void GeneSenseBase::AddCommonMutations()
-{
-    // Row insertion: an identity layer at 0 to n, n appending.
-    AddMutation(15.0,
-                [this]()
-                {
-                    std::uint64_t const layers = network_->layers_.size();
-                    std::uint64_t const index = Random::Number<std::uint64_t>(0, layers);
-                    network_ = network_->WithRowAdded(index, NeuralNetwork::InitialWeights::PassThrough);
-                });
-    // Row removal, only from two layers up, so a network with layers keeps at least one. Index n lies past the end
-    // and takes the last layer too.
-    AddMutation(30.0,
-                [this]()
-                {
-                    std::uint64_t const layers = network_->layers_.size();
-                    if (layers <= 1)
-                    {
-                        return;
-                    }
-                    std::uint64_t const index = Random::Number<std::uint64_t>(0, layers);
-                    network_ = network_->WithRowRemoved(index);
-                });
-    AddMutation(BASE_WEIGHT, [this]() { network_ = network_->WithMutatedConnections(); });
-    AddMutation(BASE_WEIGHT, [this]() { outputConnections_ = outputConnections_->WithMutatedConnections(); });
 }

@@ -114,6 +114,4 @@ private:
     };
     static FreshParts DrawFreshParts(unsigned hiddenLayers, unsigned inputCount, unsigned outputCount);
     explicit GeneSenseBase(FreshParts&& parts);
-
-    void AddCommonMutations();
 };
