@@ -9,10 +9,7 @@
 #include "world/Swimmer.h"
 #include "world/UniverseParameters.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace
 {
@@ -77,14 +74,3 @@ void BM_ExpressPigment(benchmark::State& state)
 BENCHMARK(BM_ExpressPigment);
 
 } // namespace
-
-// Expression paints pigments on pixmaps, which needs a GUI application; offscreen needs no display.
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

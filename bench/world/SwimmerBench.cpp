@@ -9,28 +9,13 @@
 #include "world/Swimmer.h"
 #include "world/UniverseParameters.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace
 {
-// Expression paints the pigment on a pixmap, which needs a GUI application; one for the whole run.
-void EnsureGuiApplication()
-{
-    if (!QCoreApplication::instance())
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_world";
-        static char* argv[] = {name, nullptr};
-        static QGuiApplication application(argc, argv);
-    }
-}
-
 // The brain and effectors a seeded swimmer usually carries: a brain, two pigments, a tail and a filter mouth.
 std::shared_ptr<Genome> TypicalGenome()
 {
@@ -56,7 +41,6 @@ public:
 // it is from one tick to the next.
 void SwimmerTick(benchmark::State& state)
 {
-    EnsureGuiApplication();
     QuadTree tree(Rect{-500.0, -500.0, 500.0, 500.0});
     for (int i = 0; i < 12; ++i)
     {
@@ -81,7 +65,6 @@ BENCHMARK(SwimmerTick);
 // pigment's pixmap.
 void EggHatching(benchmark::State& state)
 {
-    EnsureGuiApplication();
     auto const genome = TypicalGenome();
     auto const mother = std::make_shared<Swimmer>(0.5, Transform{0.0, 0.0, 0.0}, genome);
     UniverseParameters const parameters;

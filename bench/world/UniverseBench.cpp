@@ -4,11 +4,9 @@
 #include "genetics/GeneFactory.h"
 #include "world/Swimmer.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <numbers>
@@ -16,20 +14,6 @@
 namespace
 {
 Rect const WORLD{-500.0, -500.0, 500.0, 500.0};
-
-// Seeded swimmers express their pigment on a pixmap, which needs a GUI application; the first benchmark to need one
-// makes it for the whole run.
-void EnsureGuiApplication()
-{
-    if (QCoreApplication::instance() == nullptr)
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_world";
-        static char* argv[] = {name, nullptr};
-        static QGuiApplication application(argc, argv);
-    }
-}
 
 // The peak resident memory of the process so far, in kibibytes.
 double PeakResidentKiB()
@@ -80,7 +64,6 @@ void TimeTicks(benchmark::State& state, Universe& universe)
 // The default world after 2,000 ticks of warm-up.
 void BM_UniverseTickDefaultWorld(benchmark::State& state)
 {
-    EnsureGuiApplication();
     Random::entropy_.seed(1);
     Universe universe(WORLD);
     for (int tick = 0; tick < 2000; ++tick)
@@ -94,7 +77,6 @@ BENCHMARK(BM_UniverseTickDefaultWorld)->Unit(benchmark::kMillisecond);
 // A crowded world: about 2,000 swimmers with the default genome spread over the two discs.
 void BM_UniverseTickCrowdedWorld(benchmark::State& state)
 {
-    EnsureGuiApplication();
     Random::entropy_.seed(2);
     Universe universe(WORLD);
     for (int i = 0; i < 2000 - 24; ++i)
