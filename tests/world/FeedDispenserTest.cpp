@@ -91,6 +91,10 @@ TEST_F(FeedDispenserTest, FreshDispenserSpawnsOnItsFirstTickIntoTheTree)
     EXPECT_DOUBLE_EQ(pellets[0]->energy_, FeedDispenser::pelletEnergyContent_);
     EXPECT_DOUBLE_EQ(pellets[0]->radius_, 2.5);
     EXPECT_EQ(pellets[0]->colour_, QColor(15, 235, 15, 255));
+    EXPECT_EQ(pellets[0]->GetName(), "FoodPellet");
+    EXPECT_EQ(pellets[0]->GetDescription(), "<p>Food pellets are spawned into the game by 'Feed Dispensers'. The can "
+                                            "be eaten by swimmers as a source of energy.</p>");
+    EXPECT_EQ(pellets[0]->GetProperties().size(), 8u) << "no rows of its own";
     EXPECT_LE(std::hypot(pellets[0]->transform_.x, pellets[0]->transform_.y), 950.0);
     // A spawn into a nearly empty budget waits just over one tick, less the one tick counted down.
     EXPECT_NEAR(dispenser->ticksTillNextPellet_, 0.0, 1e-3);

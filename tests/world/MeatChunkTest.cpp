@@ -43,6 +43,10 @@ TEST(MeatChunkTest, ConstructionTakesEnergyVelocityAndTheMeatColour)
     EXPECT_DOUBLE_EQ(chunk.velocity_, 1.25);
     EXPECT_EQ(chunk.colour_, QColor(185, 48, 49, 255));
     EXPECT_EQ(chunk.GetName(), "MeatChunk");
+    EXPECT_EQ(chunk.GetDescription(),
+              "<p>Meat chunks can be eaten by swimmers as a source of energy. When a swimmer loses all of its health, "
+              "all remaining energy is converted into meat chunks, which are scattered near the body of the deceased "
+              "swimmer.</p>");
     EXPECT_EQ(chunk.GetProperties().size(), 8u);
 }
 

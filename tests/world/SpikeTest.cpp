@@ -89,7 +89,10 @@ TEST_F(SpikeTest, EntityValuesTextsAndTheDamageRow)
     EXPECT_EQ(spike.colour_, QColor(225, 225, 225, 255));
     EXPECT_EQ(spike.velocity_, 0.0);
     EXPECT_EQ(spike.GetName(), "Spike");
-    EXPECT_TRUE(spike.GetDescription().ends_with("niche</p>"));
+    EXPECT_EQ(spike.GetDescription(),
+              "<p>Spikes add variety to the environment. Swimmers will have to evolve strategies for avoiding them, or "
+              "minimising the damage they cause. By creating areas with different survival pressures you can "
+              "encourage Swimmers to speciate to more efficiently fill each unique niche</p>");
 
     auto const rows = spike.GetProperties();
     ASSERT_EQ(rows.size(), 9u);

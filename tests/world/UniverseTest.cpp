@@ -3,6 +3,7 @@
 #include "support/WorldSnapshot.h"
 
 #include "foundation/Random.h"
+#include "genetics/GeneFactory.h"
 #include "genetics/Genome.h"
 #include "world/FoodPellet.h"
 #include "world/Spike.h"
@@ -10,11 +11,15 @@
 
 #include <QImage>
 #include <QPainter>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -156,6 +161,79 @@ TEST_F(UniverseTest, SameSeedGivesTheSameWorld)
     std::string const first = worldtest::InChild(build);
     EXPECT_NE(first.find("Swimmer"), std::string::npos);
     EXPECT_TRUE(first == worldtest::InChild(build));
+}
+
+// Seeding draws, in order: two values per pellet attempt (1113 attempts per dispenser), then per spike its angle,
+// radius and rotation, then per swimmer its angle, radius, default genome and rotation. The spikes and swimmers must
+// stand where that sequence puts them, and the engine must end where it does.
+TEST_F(UniverseTest, SeedingFollowsItsOrderOfDraws)
+{
+    auto const line = [](std::string_view kind, Transform const& at, std::shared_ptr<Genome> const& genome)
+    {
+        return fmt::format("{} {:a} {:a} {:a} {:x}\n", kind, at.x, at.y, at.rotation,
+                           std::hash<std::string>{}(Genome::Serialise(genome).dump()));
+    };
+    auto const sorted = [](std::vector<std::string> lines)
+    {
+        std::ranges::sort(lines);
+        return fmt::format("{}next {}\n", fmt::join(lines, ""), Random::entropy_());
+    };
+    auto const seeded = [&]
+    {
+        Random::entropy_.seed(123);
+        Universe const universe(WORLD);
+        std::vector<std::string> lines;
+        universe.quadTree_.ForEach(
+            [&](std::shared_ptr<Entity> const& entity)
+            {
+                if (dynamic_cast<Spike const*>(entity.get()))
+                {
+                    lines.push_back(line("spike", entity->transform_, nullptr));
+                }
+                else if (auto const* swimmer = dynamic_cast<Swimmer const*>(entity.get()))
+                {
+                    lines.push_back(line("swimmer", swimmer->transform_, swimmer->genome_));
+                }
+            });
+        return sorted(std::move(lines));
+    };
+    auto const replayed = [&]
+    {
+        Random::entropy_.seed(123);
+        double const fullTurn = 2.0 * std::numbers::pi;
+        auto const spot = [&](double centreX)
+        {
+            double const angle = Random::Number<double>(0.0, fullTurn);
+            double const u = Random::Number<double>(0.0, 1.0);
+            double const distance = 950.0 * std::sqrt(u);
+            return Point{centreX + std::cos(angle) * distance, std::sin(angle) * distance};
+        };
+        for (int attempt = 0; attempt < 2 * 1113; ++attempt)
+        {
+            spot(0.0);
+        }
+        std::vector<std::string> lines;
+        for (int spike = 0; spike < 75; ++spike)
+        {
+            Point const at = spot(1000.0);
+            double const rotation = Random::Number<double>(0.0, fullTurn);
+            lines.push_back(line("spike", Transform{at.x, at.y, rotation}, nullptr));
+        }
+        for (double const centreX : {1000.0, -1000.0})
+        {
+            for (int swimmer = 0; swimmer < 12; ++swimmer)
+            {
+                Point const at = spot(centreX);
+                std::shared_ptr<Genome> const genome = GeneFactory::Get().GenerateDefaultGenome(7);
+                double const rotation = Random::Number<double>(0.0, fullTurn);
+                lines.push_back(line("swimmer", Transform{at.x, at.y, rotation}, genome));
+            }
+        }
+        return sorted(std::move(lines));
+    };
+    std::string const world = worldtest::InChild(seeded);
+    EXPECT_NE(world.find("swimmer"), std::string::npos);
+    EXPECT_TRUE(world == worldtest::InChild(replayed));
 }
 
 TEST_F(UniverseTest, TickRunsTheTreeAndTheDispensers)
