@@ -1,4 +1,4 @@
-#include "world/OrganFixtures.h"
+#include "world/support/Makers.h"
 
 #include "foundation/Random.h"
 #include "foundation/RangeConverter.h"
@@ -16,6 +16,9 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+
+using worldtest::IdentityConnector;
+using worldtest::MakeSwimmer;
 
 namespace
 {
@@ -47,7 +50,7 @@ TEST(GeneEffectorBase, MetabolicCostGrowsWithLayersAndWidth)
     };
     for (Case const& c : {Case{0, 3, 1.5e-7}, Case{2, 3, 4.5e-7}, Case{1, 2, 2e-7}, Case{0, 0, 0.0}, Case{5, 0, 0.0}})
     {
-        GeneEffectorTail const gene(Network(c.layers, c.width), StraightConnector(7, c.width), 50.0);
+        GeneEffectorTail const gene(Network(c.layers, c.width), IdentityConnector(7, c.width), 50.0);
         EXPECT_DOUBLE_EQ(gene.GetMetabolicCost(), c.cost) << c.layers << " layers of width " << c.width;
     }
 }
@@ -60,7 +63,7 @@ TEST(GeneEffectorBase, RegistersTheCommonMutationsFirstThenEachGenesOwn)
         own.insert(own.begin(), common.begin(), common.end());
         return own;
     };
-    auto connector = StraightConnector(7, 0);
+    auto connector = IdentityConnector(7, 0);
     EXPECT_EQ(Exposed<GeneEffectorTail>(Network(0, 3), connector, 1.0).Weights(), common);
     EXPECT_EQ(Exposed<GeneEffectorFilterMouth>(Network(0, 0), connector, 1.0).Weights(), common);
     EXPECT_EQ(Exposed<GeneEffectorProboscisMouth>(Network(0, 0), connector, 1.0, 5.0).Weights(), with({100.0}));
@@ -72,8 +75,8 @@ TEST(GeneEffectorBase, RegistersTheCommonMutationsFirstThenEachGenesOwn)
 
 TEST(GeneEffectorBase, RowMutationsReplaceTheNetworkAndLeaveExpressedOrgansAlone)
 {
-    auto owner = MakeSwimmer({0.0, 0.0, 0.0});
-    Exposed<GeneEffectorTail> gene(Network(0, 3), StraightConnector(7, 3), 1.0);
+    auto owner = MakeSwimmer({.energy = 0.5});
+    Exposed<GeneEffectorTail> gene(Network(0, 3), IdentityConnector(7, 3), 1.0);
     Phenotype phenotype;
     gene.ExpressGene(*owner, phenotype);
     auto const original = gene.GetNetwork();
@@ -99,7 +102,7 @@ TEST(GeneEffectorBase, RowMutationsReplaceTheNetworkAndLeaveExpressedOrgansAlone
 TEST(GeneEffectorBase, ConnectionMutationsBuildNewObjects)
 {
     Exposed<GeneEffectorTail> gene(std::make_shared<NeuralNetwork>(1, 3, NeuralNetwork::InitialWeights::Random),
-                                   StraightConnector(7, 3), 1.0);
+                                   IdentityConnector(7, 3), 1.0);
     auto const network = gene.GetNetwork();
     auto const connector = gene.GetInputConnections();
     auto const layers = network->layers_;
@@ -124,7 +127,7 @@ TEST(GeneEffectorBase, ColumnMutationsKeepNetworkAndConnectorInStep)
             [&removed](unsigned index) { removed.push_back(index); });
     };
 
-    Exposed<GeneEffectorTail> layered(Network(1, 3), StraightConnector(7, 3), 1.0);
+    Exposed<GeneEffectorTail> layered(Network(1, 3), IdentityConnector(7, 3), 1.0);
     watch(layered);
     layered.RunMutation(4);
     ASSERT_EQ(inserted.size(), 1u);
@@ -140,12 +143,12 @@ TEST(GeneEffectorBase, ColumnMutationsKeepNetworkAndConnectorInStep)
     EXPECT_EQ(layered.GetInputConnections()->connections_[6].size(), 3u);
 
     // Without layers the insertion index can only be 0 and removal does nothing; nor does it from one node.
-    Exposed<GeneEffectorTail> bare(Network(0, 3), StraightConnector(7, 3), 1.0);
+    Exposed<GeneEffectorTail> bare(Network(0, 3), IdentityConnector(7, 3), 1.0);
     watch(bare);
     bare.RunMutation(4);
     EXPECT_EQ(inserted.back(), 0u);
     bare.RunMutation(5);
-    Exposed<GeneEffectorTail> single(Network(1, 1), StraightConnector(7, 1), 1.0);
+    Exposed<GeneEffectorTail> single(Network(1, 1), IdentityConnector(7, 1), 1.0);
     watch(single);
     single.RunMutation(5);
     EXPECT_EQ(removed.size(), 1u);
@@ -227,7 +230,7 @@ TEST(EffectorGenes, SerialiseWritesTheMembersSortedByKey)
               R"({"ChargeRate":{"From":{"First":-1.0,"Last":0.1},"To":{"First":-1e-05,"Last":1e-05}},)"
               R"("EnergyCap":0.0002,"Inputs":[[1.0,0.0]],"Network":[],"Trigger":0.25,"dominance":12.5})");
 
-    auto const rows = StraightConnector(1, 0);
+    auto const rows = IdentityConnector(1, 0);
     EXPECT_EQ(GeneEffectorSpike(Network(0, 0), rows, 3.0, 1.5, 4.0).Serialise().dump(),
               R"({"Bearing":1.5,"Inputs":[[]],"Length":4.0,"Network":[],"dominance":3.0})");
     EXPECT_EQ(GeneEffectorProboscisMouth(Network(0, 0), rows, 3.0, 20.0).Serialise().dump(),
@@ -255,7 +258,7 @@ TEST(EffectorGenes, SerialiseWritesTheMembersSortedByKey)
 
 TEST(EffectorGenes, ProboscisLengthFloorsAtOneOnlyOnceMutated)
 {
-    auto const connector = StraightConnector(7, 0);
+    auto const connector = IdentityConnector(7, 0);
     Exposed<GeneEffectorProboscisMouth> shortOne(Network(0, 0), connector, 1.0, 0.4);
     EXPECT_EQ(std::dynamic_pointer_cast<GeneEffectorProboscisMouth>(shortOne.Copy(0))->GetLength(), 0.4);
     shortOne.RunMutation(4);
@@ -274,7 +277,7 @@ TEST(EffectorGenes, ProboscisLengthFloorsAtOneOnlyOnceMutated)
 
 TEST(EffectorGenes, SpikeBearingMirrorsBelowZeroAndWrapsAboveAFullTurn)
 {
-    auto const connector = StraightConnector(7, 0);
+    auto const connector = IdentityConnector(7, 0);
     int wrapped = 0;
     for (int i = 0; i < 200; ++i)
     {
@@ -305,7 +308,7 @@ TEST(EffectorGenes, SpikeBearingMirrorsBelowZeroAndWrapsAboveAFullTurn)
 
 TEST(EffectorGenes, SpringTailMutationsOrderRangesAndNeverMoveZero)
 {
-    auto const connector = StraightConnector(7, 2);
+    auto const connector = IdentityConnector(7, 2);
     Zoan::RangeConverter const reversed({0.1, -1.0}, {0.0, 0.00001});
     Exposed<GeneEffectorSpringTail> source(Network(0, 2), connector, 1.0, reversed, 0.0002, 0.5);
     source.RunMutation(4);
@@ -335,8 +338,8 @@ TEST(EffectorGenes, SpringTailMutationsOrderRangesAndNeverMoveZero)
 
 TEST(EffectorGenes, MutatedCopiesLeaveTheOriginalAlone)
 {
-    GeneEffectorSpringTail const spring(Network(1, 2), StraightConnector(7, 2), 40.0, DEFAULT_CHARGE_RATE, 0.0002, 0.5);
-    GeneEffectorSpike const spike(Network(0, 0), StraightConnector(7, 0), 40.0, 1.0, 5.0);
+    GeneEffectorSpringTail const spring(Network(1, 2), IdentityConnector(7, 2), 40.0, DEFAULT_CHARGE_RATE, 0.0002, 0.5);
+    GeneEffectorSpike const spike(Network(0, 0), IdentityConnector(7, 0), 40.0, 1.0, 5.0);
     nlohmann::json const springBefore = spring.Serialise();
     nlohmann::json const spikeBefore = spike.Serialise();
 
@@ -351,14 +354,14 @@ TEST(EffectorGenes, MutatedCopiesLeaveTheOriginalAlone)
 
 TEST(EffectorGenes, ExpressionAppendsTheOrganSharingTheGenesObjectsAndAddsItsCost)
 {
-    auto owner = MakeSwimmer({0.0, 0.0, 0.0});
-    auto const connector = StraightConnector(7, 0);
+    auto owner = MakeSwimmer({.energy = 0.5});
+    auto const connector = IdentityConnector(7, 0);
     std::shared_ptr<GeneEffectorBase> const genes[] = {
-        std::make_shared<GeneEffectorTail>(Network(2, 3), StraightConnector(7, 3), 1.0),
+        std::make_shared<GeneEffectorTail>(Network(2, 3), IdentityConnector(7, 3), 1.0),
         std::make_shared<GeneEffectorFilterMouth>(Network(0, 0), connector, 1.0),
         std::make_shared<GeneEffectorProboscisMouth>(Network(0, 0), connector, 1.0, 8.0),
         std::make_shared<GeneEffectorSpike>(Network(0, 0), connector, 1.0, std::numbers::pi, 4.0),
-        std::make_shared<GeneEffectorSpringTail>(Network(0, 2), StraightConnector(7, 2), 1.0, DEFAULT_CHARGE_RATE,
+        std::make_shared<GeneEffectorSpringTail>(Network(0, 2), IdentityConnector(7, 2), 1.0, DEFAULT_CHARGE_RATE,
                                                  0.0003, 0.75),
     };
     struct Expected

@@ -1,4 +1,6 @@
-#include "OrganFixtures.h"
+#include "support/FakeContainer.h"
+#include "support/Makers.h"
+#include "support/ProbeEntity.h"
 
 #include "foundation/RangeConverter.h"
 #include "world/Egg.h"
@@ -14,6 +16,13 @@
 
 #include <numbers>
 #include <stdexcept>
+#include <variant>
+
+using worldtest::FakeContainer;
+using worldtest::IdentityConnector;
+using worldtest::MakeSwimmer;
+using worldtest::PassThroughNetwork;
+using worldtest::ProbeEntity;
 
 namespace
 {
@@ -26,7 +35,7 @@ struct EffectorKindsTest : testing::Test
     // a brain of seven.
     template <typename Kind, typename... Arguments> std::shared_ptr<Kind> Make(unsigned width, Arguments&&... arguments)
     {
-        return std::make_shared<Kind>(PassThroughNetwork(width), StraightConnector(7, width), *owner,
+        return std::make_shared<Kind>(PassThroughNetwork(width), IdentityConnector(7, width), *owner,
                                       std::forward<Arguments>(arguments)...);
     }
     double Tick(Effector& effector, std::vector<double> const& brainOutputs)
@@ -34,8 +43,8 @@ struct EffectorKindsTest : testing::Test
         return effector.Tick(brainOutputs, container, parameters);
     }
 
-    std::shared_ptr<Swimmer> owner = MakeSwimmer({10.0, 20.0, 0.0}, 0.5);
-    ScriptedContainer container;
+    std::shared_ptr<Swimmer> owner = MakeSwimmer({.transform = {10.0, 20.0, 0.0}, .energy = 0.5});
+    FakeContainer container;
     UniverseParameters parameters;
     std::vector<double> const idle = std::vector<double>(7, 0.0);
 };
@@ -43,20 +52,20 @@ struct EffectorKindsTest : testing::Test
 TEST_F(EffectorKindsTest, FilterMouthSwallowsSmallEntitiesOnTheBodyForAQuarterOfTheirEnergy)
 {
     auto mouth = Make<EffectorFilterMouth>(0);
-    auto pellet = std::make_shared<Crumb>(2.5, 0.03);
-    auto crumb = std::make_shared<Crumb>(0.5, 0.01);
-    auto freshMeat = std::make_shared<Crumb>(2.6, 0.04);
+    auto pellet = ProbeEntity::Make({.radius = 2.5, .energy = 0.03});
+    auto crumb = ProbeEntity::Make({.radius = 0.5, .energy = 0.01});
+    auto freshMeat = ProbeEntity::Make({.radius = 2.6, .energy = 0.04});
     auto egg =
         std::make_shared<Egg>(std::shared_ptr<Swimmer>(owner), 0.1, Transform{10.0, 20.0, 0.0}, nullptr, nullptr, 50);
-    auto other = MakeSwimmer({12.0, 20.0, 0.0}, 0.4);
+    auto other = MakeSwimmer({.transform = {12.0, 20.0, 0.0}, .energy = 0.4});
     container.reported = {pellet, owner, crumb, freshMeat, egg, other};
 
     double const cost = Tick(*mouth, idle);
 
-    ASSERT_TRUE(container.askedCircle.has_value());
-    EXPECT_DOUBLE_EQ(container.askedCircle->centre.x, 10.0);
-    EXPECT_DOUBLE_EQ(container.askedCircle->centre.y, 20.0);
-    EXPECT_DOUBLE_EQ(container.askedCircle->radius, 6.0);
+    ASSERT_TRUE(std::holds_alternative<Circle>(container.lastQuery));
+    EXPECT_DOUBLE_EQ(std::get<Circle>(container.lastQuery).centre.x, 10.0);
+    EXPECT_DOUBLE_EQ(std::get<Circle>(container.lastQuery).centre.y, 20.0);
+    EXPECT_DOUBLE_EQ(std::get<Circle>(container.lastQuery).radius, 6.0);
     EXPECT_DOUBLE_EQ(cost, 0.25 * 0.04);
     EXPECT_DOUBLE_EQ(owner->energy_, 0.54);
     for (auto const& eaten : {pellet, crumb})
@@ -81,19 +90,19 @@ TEST_F(EffectorKindsTest, ProboscisLeavesTheBodyStraightAheadAndAsksAtItsTip)
     EXPECT_NEAR(line.end.y, 20.0, 1e-12);
 
     EXPECT_DOUBLE_EQ(Tick(*proboscis, idle), 0.0);
-    ASSERT_TRUE(container.askedPoint.has_value());
-    EXPECT_DOUBLE_EQ(container.askedPoint->x, line.end.x);
-    EXPECT_DOUBLE_EQ(container.askedPoint->y, line.end.y);
+    ASSERT_TRUE(std::holds_alternative<Point>(container.lastQuery));
+    EXPECT_DOUBLE_EQ(std::get<Point>(container.lastQuery).x, line.end.x);
+    EXPECT_DOUBLE_EQ(std::get<Point>(container.lastQuery).y, line.end.y);
     EXPECT_DOUBLE_EQ(owner->energy_, 0.5);
 }
 
 TEST_F(EffectorKindsTest, ProboscisDrainsTheRichestSwimmerOrEggAndPaysWhatItDrains)
 {
     auto proboscis = Make<EffectorProboscisMouth>(0, 4.0);
-    auto rich = std::make_shared<Crumb>(2.0, 1.0);
-    auto first = MakeSwimmer({0.0, 0.0, 0.0}, 0.2);
-    auto second = MakeSwimmer({0.0, 0.0, 0.0}, 0.2);
-    auto poorer = MakeSwimmer({0.0, 0.0, 0.0}, 0.1);
+    auto rich = ProbeEntity::Make({.radius = 2.0, .energy = 1.0});
+    auto first = MakeSwimmer({.transform = {0.0, 0.0, 0.0}, .energy = 0.2});
+    auto second = MakeSwimmer({.transform = {0.0, 0.0, 0.0}, .energy = 0.2});
+    auto poorer = MakeSwimmer({.transform = {0.0, 0.0, 0.0}, .energy = 0.1});
     container.reported = {rich, poorer, first, second};
 
     // Ties keep the first reported; anything that is neither a swimmer nor an egg is never a target.
@@ -144,13 +153,13 @@ TEST_F(EffectorKindsTest, SpikeDamageDependsOnClosingSpeedAndItsAngleToTheStored
         SCOPED_TRACE(testing::Message() << "owner " << c.ownerHeading << ", victim " << c.victimHeading);
         owner->transform_.rotation = c.ownerHeading;
         auto spike = Make<EffectorSpike>(0, 0.0, 3.0);
-        auto victim = MakeSwimmer({c.tip.x, c.tip.y, c.victimHeading}, 0.5, 2.0);
-        container.reported = {std::make_shared<Crumb>(1.0, 0.01), victim};
+        auto victim = MakeSwimmer({.transform = {c.tip.x, c.tip.y, c.victimHeading}, .energy = 0.5, .velocity = 2.0});
+        container.reported = {ProbeEntity::Make({.radius = 1.0, .energy = 0.01}), victim};
 
         EXPECT_DOUBLE_EQ(Tick(*spike, idle), 0.0);
-        ASSERT_TRUE(container.askedPoint.has_value());
-        EXPECT_NEAR(container.askedPoint->x, c.tip.x, 1e-12);
-        EXPECT_NEAR(container.askedPoint->y, c.tip.y, 1e-12);
+        ASSERT_TRUE(std::holds_alternative<Point>(container.lastQuery));
+        EXPECT_NEAR(std::get<Point>(container.lastQuery).x, c.tip.x, 1e-12);
+        EXPECT_NEAR(std::get<Point>(container.lastQuery).y, c.tip.y, 1e-12);
         EXPECT_NEAR(victim->health_, 100.0 - c.damage, 1e-9);
     }
 }
@@ -158,7 +167,7 @@ TEST_F(EffectorKindsTest, SpikeDamageDependsOnClosingSpeedAndItsAngleToTheStored
 TEST_F(EffectorKindsTest, SpikeNeverTakesHealthBelowZero)
 {
     auto spike = Make<EffectorSpike>(0, 0.0, 3.0);
-    auto victim = MakeSwimmer({10.0, 29.0, PI}, 0.5, 2.0);
+    auto victim = MakeSwimmer({.transform = {10.0, 29.0, PI}, .energy = 0.5, .velocity = 2.0});
     victim->health_ = 5.0;
     container.reported = {victim};
     Tick(*spike, idle);
@@ -281,12 +290,12 @@ TEST_F(EffectorKindsTest, PropulsionWithTooFewOutputsFailsBeforeActing)
 TEST_F(EffectorKindsTest, MouthsFindWhatTouchesThemInTheWorld)
 {
     QuadTree tree({-500.0, -500.0, 500.0, 500.0});
-    auto touching = std::make_shared<Crumb>(2.5, 0.02);
-    auto apart = std::make_shared<Crumb>(2.5, 0.02);
+    auto touching = ProbeEntity::Make({.radius = 2.5, .energy = 0.02});
+    auto apart = ProbeEntity::Make({.radius = 2.5, .energy = 0.02});
     touching->transform_ = {18.0, 20.0, 0.0};
     apart->transform_ = {19.0, 20.0, 0.0};
     // The proboscis tip lies at (10, 30), inside a swimmer centred 5 beyond it.
-    auto victim = MakeSwimmer({10.0, 35.0, 0.0}, 0.2);
+    auto victim = MakeSwimmer({.transform = {10.0, 35.0, 0.0}, .energy = 0.2});
     for (std::shared_ptr<Entity> const& entity : std::vector<std::shared_ptr<Entity>>{owner, touching, apart, victim})
     {
         tree.AddEntity(entity);

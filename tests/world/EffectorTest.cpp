@@ -1,4 +1,5 @@
-#include "OrganFixtures.h"
+#include "support/FakeContainer.h"
+#include "support/Makers.h"
 
 #include "world/UniverseParameters.h"
 #include "world/organs/Effector.h"
@@ -7,6 +8,11 @@
 
 #include <cmath>
 #include <numeric>
+
+using worldtest::FakeContainer;
+using worldtest::IdentityConnector;
+using worldtest::MakeSwimmer;
+using worldtest::PassThroughNetwork;
 
 namespace
 {
@@ -35,8 +41,8 @@ protected:
 
 struct EffectorTest : testing::Test
 {
-    std::shared_ptr<Swimmer> owner = MakeSwimmer({0.0, 0.0, 0.0});
-    ScriptedContainer container;
+    std::shared_ptr<Swimmer> owner = MakeSwimmer({.transform = {0.0, 0.0, 0.0}, .energy = 0.5});
+    FakeContainer container;
     UniverseParameters parameters;
 };
 
@@ -44,7 +50,7 @@ TEST_F(EffectorTest, TickRunsTheBrainOutputsThroughConnectorAndNetworkAndReturns
 {
     // Three brain outputs wired to two effector inputs, through one tanh layer.
     RecordingEffector effector(std::make_shared<NeuralNetwork>(1, 2, NeuralNetwork::InitialWeights::PassThrough),
-                               StraightConnector(3, 2), *owner);
+                               IdentityConnector(3, 2), *owner);
     ASSERT_EQ(effector.GetInputs().size(), 2u);
 
     std::vector<double> const brain{0.5, -1.0, 2.0, 3.0};
@@ -64,7 +70,7 @@ TEST_F(EffectorTest, TickRunsTheBrainOutputsThroughConnectorAndNetworkAndReturns
 
 TEST_F(EffectorTest, ConnectorWithoutRowsOrColumnsGivesNoInputsYetStillActs)
 {
-    for (auto const& connector : {StraightConnector(0, 0), StraightConnector(7, 0)})
+    for (auto const& connector : {IdentityConnector(0, 0), IdentityConnector(7, 0)})
     {
         RecordingEffector effector(PassThroughNetwork(0), connector, *owner);
         EXPECT_TRUE(effector.GetInputs().empty());

@@ -1,4 +1,5 @@
-#include "SwimmerTestSupport.h"
+#include "support/FakeContainer.h"
+#include "support/Makers.h"
 
 #include "genetics/ChromosomePair.h"
 #include "genetics/Genome.h"
@@ -12,6 +13,9 @@
 
 #include <memory>
 #include <vector>
+
+using worldtest::FakeContainer;
+using worldtest::MakeSwimmer;
 
 namespace
 {
@@ -43,7 +47,7 @@ std::shared_ptr<Egg> LayEgg(std::shared_ptr<Swimmer> mother, std::shared_ptr<Gen
 TEST(EggTest, CountsDownThenHatchesIntoAnExpressedSwimmer)
 {
     auto const genome = PigmentedTailGenome();
-    auto mother = MakeSwimmer(0.5, HandMadePhenotype(), nullptr, genome);
+    auto mother = MakeSwimmer({.energy = 0.5, .genome = genome});
     mother->transform_ = Transform{4.0, -2.0, 1.5};
     auto const egg = LayEgg(mother, genome, genome, 3);
     Property const delay = egg->GetProperties().back();
@@ -58,7 +62,7 @@ TEST(EggTest, CountsDownThenHatchesIntoAnExpressedSwimmer)
         EXPECT_FALSE(egg->terminated_);
     }
     EXPECT_EQ(delay.value(), "0");
-    EXPECT_TRUE(container.added_.empty());
+    EXPECT_TRUE(container.added.empty());
 
     egg->energy_ = 0.07;
     egg->Tick(container, WithoutMutations());
@@ -96,7 +100,7 @@ TEST(EggTest, IncompatibleParentsHatchNothingAndReleaseTheMother)
     pairs.emplace_back(std::vector<std::shared_ptr<Gene>>{GenePigment::Generate()});
     pairs.emplace_back(std::vector<std::shared_ptr<Gene>>{GeneEffectorTail::Generate(7)});
     auto const twoPairs = std::make_shared<Genome>(std::move(pairs), 0, 0);
-    auto mother = MakeSwimmer(0.5, HandMadePhenotype(), nullptr, onePair);
+    auto mother = MakeSwimmer({.energy = 0.5, .genome = onePair});
     std::weak_ptr<Swimmer> const motherAlive = mother;
     auto egg = LayEgg(std::move(mother), onePair, twoPairs, 0);
     FakeContainer container;
@@ -104,7 +108,7 @@ TEST(EggTest, IncompatibleParentsHatchNothingAndReleaseTheMother)
     egg->Tick(container, WithoutMutations());
 
     EXPECT_TRUE(egg->terminated_);
-    EXPECT_TRUE(container.added_.empty());
+    EXPECT_TRUE(container.added.empty());
     EXPECT_FALSE(motherAlive.expired());
     egg.reset();
     EXPECT_TRUE(motherAlive.expired());
@@ -113,8 +117,8 @@ TEST(EggTest, IncompatibleParentsHatchNothingAndReleaseTheMother)
 TEST(EggTest, DeadMotherStillCountsTheHatchlingWhichThenMovesToHerMother)
 {
     auto const genome = PigmentedTailGenome();
-    auto grandmother = MakeSwimmer(0.5, HandMadePhenotype(), nullptr, genome);
-    auto mother = MakeSwimmer(0.5, HandMadePhenotype(), grandmother, genome);
+    auto grandmother = MakeSwimmer({.energy = 0.5, .genome = genome});
+    auto mother = MakeSwimmer({.energy = 0.5, .mother = grandmother, .genome = genome});
     auto const egg = LayEgg(mother, genome, genome, 0);
     mother->terminated_ = true;
     FakeContainer container;
@@ -143,7 +147,7 @@ TEST(EggTest, DriftsWithTheMothersSpeedOnlyAboveTheThreshold)
     for (Case const c : {Case{0.03, 0.0, 0.03}, Case{1.0, 1.0, 0.9}})
     {
         SCOPED_TRACE(testing::Message() << "speed " << c.speed);
-        auto mother = MakeSwimmer(0.5);
+        auto mother = MakeSwimmer({.energy = 0.5});
         mother->velocity_ = c.speed;
         auto const egg = LayEgg(mother, nullptr, nullptr, 10);
         EXPECT_DOUBLE_EQ(egg->velocity_, c.speed);

@@ -41,7 +41,7 @@ class EntityMovement : public EntityTick, public testing::WithParamInterface<Mov
 TEST_P(EntityMovement, StepsAlongHeadingWithDragOnlyAboveMinimumSpeed)
 {
     MoveCase const c = GetParam();
-    ProbeEntity entity(10, 20, 1, c.velocity, c.rotation);
+    ProbeEntity entity({.position = {10, 20}, .velocity = c.velocity, .rotation = c.rotation});
     EXPECT_EQ(entity.Tick(tree, parameters), c.moves);
     EXPECT_NEAR(entity.transform_.x, 10 + c.dx, 1e-12);
     EXPECT_NEAR(entity.transform_.y, 20 + c.dy, 1e-12);
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, EntityMovement,
 
 TEST_F(EntityTick, SpeedAtMinimumNeverDecaysOrMoves)
 {
-    ProbeEntity entity(0, 0, 1, 0.05);
+    ProbeEntity entity({.velocity = 0.05});
     for (int i = 0; i < 50; ++i)
     {
         EXPECT_FALSE(entity.Tick(tree, parameters));
@@ -69,7 +69,7 @@ TEST_F(EntityTick, SpeedAtMinimumNeverDecaysOrMoves)
 // Only a speed greater than the minimum moves: one that is not a number is not.
 TEST_F(EntityTick, SpeedThatIsNotANumberNeverMoves)
 {
-    ProbeEntity entity(10, 20, 1, std::numeric_limits<double>::quiet_NaN());
+    ProbeEntity entity({.position = {10, 20}, .velocity = std::numeric_limits<double>::quiet_NaN()});
     EXPECT_FALSE(entity.Tick(tree, parameters));
     EXPECT_EQ(entity.transform_.x, 10.0);
     EXPECT_EQ(entity.transform_.y, 20.0);
@@ -77,7 +77,7 @@ TEST_F(EntityTick, SpeedThatIsNotANumberNeverMoves)
 
 TEST_F(EntityTick, EntityTerminatedByItsOwnTickStillAgesAndMovesWithTheNewHeading)
 {
-    ProbeEntity entity(0, 0, 1, 2.0, 0);
+    ProbeEntity entity({.velocity = 2.0});
     entity.behaviour_ = [](ProbeEntity& self, EntityContainerInterface&)
     {
         self.terminated_ = true;
@@ -100,11 +100,11 @@ TEST(Entity, SetBearingWrapsOnce)
     for (Case const c : {Case{-0.5, 2 * pi - 0.5}, Case{7, 7 - 2 * pi}, Case{2 * pi, 2 * pi}, Case{0, 0},
                          Case{-7, -7 + 2 * pi}, Case{13, 13 - 2 * pi}})
     {
-        ProbeEntity entity(0, 0);
+        ProbeEntity entity;
         entity.SetBearing(c.bearing);
         EXPECT_DOUBLE_EQ(entity.transform_.rotation, c.expected) << "bearing " << c.bearing;
     }
-    ProbeEntity entity(0, 0);
+    ProbeEntity entity;
     entity.SetBearing(-7);
     EXPECT_NEAR(entity.transform_.rotation, -0.717, 1e-3);
     entity.SetBearing(13);
@@ -124,8 +124,8 @@ TEST(Entity, FeedOnGainsAtMostWhatThePreyHeldAndTerminatesItAtZero)
     for (Case const c : {Case{0.02, 0.03, 0.02, -0.01, true}, Case{0.05, 0.03, 0.03, 0.02, false},
                          Case{0.0, 0.0, 0.0, 0.0, true}, Case{0.03, 0.03, 0.03, 0.0, true}})
     {
-        ProbeEntity feeder(0, 0);
-        ProbeEntity prey(0, 0);
+        ProbeEntity feeder;
+        ProbeEntity prey;
         feeder.energy_ = 1.0;
         prey.energy_ = c.preyEnergy;
         feeder.FeedOn(prey, c.amount);
@@ -145,7 +145,7 @@ TEST(Entity, TakeEnergyRemovesTheFullAmountAndReturnsWhatWasThere)
     };
     for (Case const c : {Case{0.3, 0.1, 0.2}, Case{0.05, 0.05, -0.05}, Case{-0.2, -0.2, -0.3}})
     {
-        ProbeEntity entity(0, 0);
+        ProbeEntity entity;
         entity.energy_ = c.energy;
         EXPECT_DOUBLE_EQ(entity.TakeEnergy(0.1), c.returned) << "energy " << c.energy;
         EXPECT_DOUBLE_EQ(entity.energy_, c.left);
@@ -155,7 +155,7 @@ TEST(Entity, TakeEnergyRemovesTheFullAmountAndReturnsWhatWasThere)
 
 TEST(Entity, BasePropertyRowsShowTheStateAtEachCall)
 {
-    ProbeEntity entity(1.5, -2, 6);
+    ProbeEntity entity({.position = {1.5, -2}, .radius = 6});
     entity.energy_ = 0.0123;
     entity.transform_.rotation = 0.25;
     entity.velocity_ = -0.5;
@@ -194,7 +194,7 @@ TEST(Entity, DrawFillsWithTheEntityColourAndKeepsThePainterState)
 {
     QImage image(20, 20, QImage::Format_ARGB32);
     image.fill(Qt::white);
-    ProbeEntity entity(10, 10, 5);
+    ProbeEntity entity({.position = {10, 10}, .radius = 5});
     entity.colour_ = QColor(200, 30, 40);
     QPainter painter(&image);
     painter.setPen(Qt::NoPen);

@@ -12,6 +12,7 @@
 
 using worldtest::OtherProbeEntity;
 using worldtest::ProbeEntity;
+using worldtest::ProbeSetup;
 
 namespace
 {
@@ -123,7 +124,7 @@ TEST_F(QuadTreeQuery, SegmentsCloseToHorizontalFindEntitiesLyingOnThem)
         {
             Point const on{line.start.x + t * (line.end.x - line.start.x),
                            line.start.y + t * (line.end.y - line.start.y)};
-            ProbeEntity const entity(on.x, on.y, 0.25);
+            ProbeEntity const entity({.position = on, .radius = 0.25});
             EXPECT_TRUE(CollisionRules::Collides(line, entity)) << "rise " << rise << " t " << t;
         }
     }
@@ -172,7 +173,7 @@ TEST_F(QuadTreeQuery, RectangleAndCircleRectangleRule)
     Rect const query{-5, -5, 5, 5};
     for (Case const& c : cases)
     {
-        ProbeEntity const entity(c.centre.x, c.centre.y, c.radius);
+        ProbeEntity const entity({.position = c.centre, .radius = c.radius});
         EXPECT_EQ(CollisionRules::Collides(query, entity), c.collides) << c.what;
     }
     auto const corner = Insert(6, 6, 1.415);
@@ -291,11 +292,11 @@ TEST_F(QuadTreeQuery, PickPrefersEarlierInLeafThenEarlierLeafAndRemovalFlags)
 TEST_F(QuadTreeQuery, ClearingByKindRemovesFromAllThreeListsAndKeepsTheRest)
 {
     auto const kept = Insert(-100, -100);
-    auto const other = std::make_shared<OtherProbeEntity>(-101, -100);
+    auto const other = std::make_shared<OtherProbeEntity>(ProbeSetup{.position = {-101, -100}});
     tree.AddEntity(other);
     auto const keptToo = Insert(100, 100);
-    auto const waiting = std::make_shared<OtherProbeEntity>(100, 100);
-    auto const leaving = std::make_shared<OtherProbeEntity>(100, 101);
+    auto const waiting = std::make_shared<OtherProbeEntity>(ProbeSetup{.position = {100, 100}});
+    auto const leaving = std::make_shared<OtherProbeEntity>(ProbeSetup{.position = {100, 101}});
     tree.root_->children_[3]->arrivals_.push_back(waiting);
     tree.root_->children_[3]->departures_.push_back(leaving);
     tree.root_->children_[3]->entities_.push_back(leaving);

@@ -11,6 +11,7 @@
 
 using worldtest::OtherProbeEntity;
 using worldtest::ProbeEntity;
+using worldtest::ProbeSetup;
 
 namespace
 {
@@ -114,7 +115,7 @@ TEST_F(QuadTreeTick, MovedEntityIsFoundOnlyThroughItsOldLeafUntilTheTickEnds)
 {
     // Moves from the top-left leaf across x = 0 into the top-right one; the watcher in the top-right leaf ticks
     // after it.
-    auto const mover = std::make_shared<ProbeEntity>(-1, -100, 1, 2.0, pi / 2);
+    auto const mover = ProbeEntity::Make({.position = {-1, -100}, .velocity = 2.0, .rotation = pi / 2});
     tree.AddEntity(mover);
     auto const watcher = Insert(100, -100);
     std::uint32_t byPoint = 0;
@@ -135,7 +136,7 @@ TEST_F(QuadTreeTick, MovedEntityIsFoundOnlyThroughItsOldLeafUntilTheTickEnds)
 
 TEST_F(QuadTreeTick, EntityThatMovedAwayAndWasTerminatedLaterLeavesBothLeaves)
 {
-    auto const mover = std::make_shared<ProbeEntity>(-1, -100, 1, 2.0, pi / 2);
+    auto const mover = ProbeEntity::Make({.position = {-1, -100}, .velocity = 2.0, .rotation = pi / 2});
     tree.AddEntity(mover);
     auto const killer = Insert(100, -100);
     killer->behaviour_ = [mover](ProbeEntity&, EntityContainerInterface&) { mover->terminated_ = true; };
@@ -146,7 +147,7 @@ TEST_F(QuadTreeTick, EntityThatMovedAwayAndWasTerminatedLaterLeavesBothLeaves)
 
 TEST_F(QuadTreeTick, EntityLeavingTheRootGrowsItDuringTheTick)
 {
-    auto const runner = std::make_shared<ProbeEntity>(499, 0, 1, 5.0, pi / 2);
+    auto const runner = ProbeEntity::Make({.position = {499, 0}, .velocity = 5.0, .rotation = pi / 2});
     tree.AddEntity(runner);
     auto const oldRoot = tree.root_;
     tree.Tick(parameters);
@@ -189,7 +190,7 @@ TEST(QuadTreeRootSwap, TickAndBulkRemovalShrinkTheRootSafely)
     QuadTree tree({-500, -500, 500, 500});
     for (int i = 0; i < 40; ++i)
     {
-        tree.AddEntity(std::make_shared<OtherProbeEntity>(100 + i, 100 + i % 7));
+        tree.AddEntity(std::make_shared<OtherProbeEntity>(ProbeSetup{.position = {100.0 + i, 100.0 + i % 7}}));
     }
     tree.AddEntity(ProbeEntity::At(-400, -400));
     tree.SetEntityTargetPerQuad(4, 1);
@@ -231,8 +232,12 @@ protected:
 
     std::shared_ptr<ProbeEntity> Make(double x, double y)
     {
-        auto entity = std::make_shared<ProbeEntity>(x, y, Uniform(0.2, 8), Chance(0.5) ? Uniform(-30, 30) : 0.0,
-                                                    Uniform(0, 2 * pi));
+        // Drawn in a fixed order (rotation, speed, radius), so that each seed always builds the same world.
+        double const rotation = Uniform(0, 2 * pi);
+        double const velocity = Chance(0.5) ? Uniform(-30, 30) : 0.0;
+        double const radius = Uniform(0.2, 8);
+        auto entity =
+            ProbeEntity::Make({.position = {x, y}, .radius = radius, .velocity = velocity, .rotation = rotation});
         all_.push_back(entity);
         return entity;
     }

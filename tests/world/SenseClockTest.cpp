@@ -1,5 +1,6 @@
 // Senses that read no entities: the lunar cycle, the magnetic field, filtered noise and sine waves.
-#include "SenseTestSupport.h"
+#include "support/FakeContainer.h"
+#include "support/Makers.h"
 
 #include "foundation/Random.h"
 #include "world/UniverseParameters.h"
@@ -9,12 +10,16 @@
 #include "world/organs/SenseSine.h"
 
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-using namespace SenseTestSupport;
+using worldtest::FakeContainer;
+using worldtest::IdentityConnector;
+using worldtest::MakeSwimmer;
+using worldtest::PassThroughNetwork;
 
 namespace
 {
@@ -24,7 +29,7 @@ constexpr double pi = std::numbers::pi;
 std::vector<double> TickOnce(Sense& sense, std::size_t width, UniverseParameters const& parameters = {})
 {
     std::vector<double> brain(width, 0.0);
-    ReportingContainer container;
+    FakeContainer container;
     sense.Tick(brain, container, parameters);
     return brain;
 }
@@ -46,7 +51,7 @@ class MagneticFieldTest : public testing::TestWithParam<MagneticCase>
 std::shared_ptr<SenseMagneticField> MakeMagnetic(Swimmer const& owner, Point target,
                                                  Zoan::Range<double> leftRight = {-0.1, 0.1})
 {
-    return std::make_shared<SenseMagneticField>(TransparentNetwork(3), IdentityConnector(3, 3), owner, target,
+    return std::make_shared<SenseMagneticField>(PassThroughNetwork(3), IdentityConnector(3, 3), owner, target,
                                                 Zoan::RangeConverter({0.0, 1000.0}, {0.0, 0.3}),
                                                 Zoan::Range<double>{-0.1, 0.1}, leftRight);
 }
@@ -54,12 +59,12 @@ std::shared_ptr<SenseMagneticField> MakeMagnetic(Swimmer const& owner, Point tar
 
 TEST(SenseLunarCycleTest, PrimesOnlyTheFirstInputWithTheLunarValue)
 {
-    auto owner = MakeOwner({0, 0, 0});
-    SenseLunarCycle sense(TransparentNetwork(1), IdentityConnector(1, 1), *owner);
+    auto owner = MakeSwimmer();
+    SenseLunarCycle sense(PassThroughNetwork(1), IdentityConnector(1, 1), *owner);
     UniverseParameters parameters;
     parameters.lunarCycle = 0.5;
     std::vector<double> inputs(4, 0.0);
-    ReportingContainer container;
+    FakeContainer container;
     sense.PrimeInputs(inputs, container, parameters);
     EXPECT_EQ(inputs, (std::vector<double>{0.5, 0.0, 0.0, 0.0}));
     EXPECT_EQ(TickOnce(sense, 1, parameters), std::vector<double>{0.5});
@@ -71,10 +76,10 @@ TEST(SenseLunarCycleTest, PrimesOnlyTheFirstInputWithTheLunarValue)
 TEST_P(MagneticFieldTest, InputsLocateTheTarget)
 {
     MagneticCase const& c = GetParam();
-    auto owner = MakeOwner({0, 0, c.heading});
+    auto owner = MakeSwimmer({.transform = {0, 0, c.heading}});
     auto sense = MakeMagnetic(*owner, c.target);
     std::vector<double> inputs(3, 0.0);
-    ReportingContainer container;
+    FakeContainer container;
     sense->PrimeInputs(inputs, container, {});
     EXPECT_NEAR(inputs[0], c.distance, 1e-9);
     EXPECT_NEAR(inputs[1], c.frontBack, 1e-4);
@@ -95,10 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SenseMagneticFieldTest, ThrowsAfterWritingWhatFitsInAShortVector)
 {
-    auto owner = MakeOwner({0, 0, 0});
+    auto owner = MakeSwimmer();
     auto sense = MakeMagnetic(*owner, {0, 500});
     std::vector<double> inputs(2, 0.0);
-    ReportingContainer container;
+    FakeContainer container;
     EXPECT_THROW(sense->PrimeInputs(inputs, container, {}), std::out_of_range);
     EXPECT_NEAR(inputs[0], 0.15, 1e-12);
     EXPECT_NEAR(inputs[1], 0.1, 1e-12);
@@ -106,7 +111,7 @@ TEST(SenseMagneticFieldTest, ThrowsAfterWritingWhatFitsInAShortVector)
 
 TEST(SenseMagneticFieldTest, DescriptionShowsTargetAndRangesWithTwoDecimals)
 {
-    auto owner = MakeOwner({0, 0, 0});
+    auto owner = MakeSwimmer();
     std::string const text = MakeMagnetic(*owner, {12.5, -6}, {0.2, 0.4})->GetDescription();
     EXPECT_NE(text.find("fixed point {12.50, -6.00}. The three inputs correspont to:"), std::string::npos);
     EXPECT_NE(text.find("Distance to the point, Detected range [0.00->1000.00], Normalised range [0.00->0.30]"),
@@ -117,10 +122,10 @@ TEST(SenseMagneticFieldTest, DescriptionShowsTargetAndRangesWithTwoDecimals)
 
 TEST(SenseClockTest, NamesAndFixedTexts)
 {
-    auto owner = MakeOwner({0, 0, 0});
-    SenseLunarCycle lunar(TransparentNetwork(1), IdentityConnector(1, 1), *owner);
-    SenseRandom random(TransparentNetwork(0), IdentityConnector(0, 1), *owner, {});
-    SenseSine sine(TransparentNetwork(0), IdentityConnector(0, 1), *owner, {});
+    auto owner = MakeSwimmer();
+    SenseLunarCycle lunar(PassThroughNetwork(1), IdentityConnector(1, 1), *owner);
+    SenseRandom random(PassThroughNetwork(0), IdentityConnector(0, 1), *owner, {});
+    SenseSine sine(PassThroughNetwork(0), IdentityConnector(0, 1), *owner, {});
     auto const magnetic = MakeMagnetic(*owner, {12.5, -6}, {0.2, 0.4});
     EXPECT_EQ(lunar.GetName(), "SenseLunarCycle");
     EXPECT_EQ(magnetic->GetName(), "MagneticField");
@@ -153,7 +158,7 @@ TEST(SenseClockTest, NamesAndFixedTexts)
 
 TEST(SenseMagneticFieldTest, DrawsABlueLineTowardsTheTarget)
 {
-    auto owner = MakeOwner({0, 0, 0});
+    auto owner = MakeSwimmer();
     auto sense = MakeMagnetic(*owner, {0, 500});
     QImage image(40, 40, QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -167,8 +172,8 @@ TEST(SenseMagneticFieldTest, DrawsABlueLineTowardsTheTarget)
 
 TEST(SenseMagneticFieldTest, DrawsNothingWhenTheDistanceScaleIsNotPositive)
 {
-    auto owner = MakeOwner({0, 0, 0});
-    SenseMagneticField sense(TransparentNetwork(3), IdentityConnector(3, 3), *owner, {0, 500},
+    auto owner = MakeSwimmer();
+    SenseMagneticField sense(PassThroughNetwork(3), IdentityConnector(3, 3), *owner, {0, 500},
                              Zoan::RangeConverter({0.0, -5.0}, {0.0, 0.3}), {-0.1, 0.1}, {-0.1, 0.1});
     QImage image(40, 40, QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -184,9 +189,9 @@ TEST(SenseMagneticFieldTest, DrawsNothingWhenTheDistanceScaleIsNotPositive)
 
 TEST(SenseRandomTest, FiltersEachDrawIntoItsInput)
 {
-    auto owner = MakeOwner({0, 0, 0});
+    auto owner = MakeSwimmer();
     std::vector<SenseRandom::FilteredRandom> sources{{0.5, 0.5, 0.5}, {2.0, 2.0, 1.0}, {-1.0, 1.0, 0.0}};
-    SenseRandom sense(TransparentNetwork(3), IdentityConnector(3, 3), *owner, std::move(sources));
+    SenseRandom sense(PassThroughNetwork(3), IdentityConnector(3, 3), *owner, std::move(sources));
     EXPECT_TRUE(sources.empty());
     std::vector<double> const expected[] = {{0.25, 1.0, 0.0}, {0.375, 1.0, 0.0}, {0.4375, 1.0, 0.0}};
     for (auto const& values : expected)
@@ -201,8 +206,8 @@ TEST(SenseRandomTest, FiltersEachDrawIntoItsInput)
 
 TEST(SenseRandomTest, HalfOfTheFirstDrawWithBetaOneHalf)
 {
-    auto owner = MakeOwner({0, 0, 0});
-    SenseRandom sense(TransparentNetwork(1), IdentityConnector(1, 1), *owner, {{-1.0, 1.0, 0.5}});
+    auto owner = MakeSwimmer();
+    SenseRandom sense(PassThroughNetwork(1), IdentityConnector(1, 1), *owner, {{-1.0, 1.0, 0.5}});
     Random::entropy_.seed(42);
     double const draw = Random::Number<double>(-1.0, 1.0);
     Random::entropy_.seed(42);
@@ -211,13 +216,13 @@ TEST(SenseRandomTest, HalfOfTheFirstDrawWithBetaOneHalf)
 
 TEST(SenseRandomTest, PrimingAloneDrawsAndChangesNothing)
 {
-    auto owner = MakeOwner({0, 0, 0});
-    SenseRandom sense(TransparentNetwork(2), IdentityConnector(2, 2), *owner, {{-1.0, 1.0, 0.5}, {-1.0, 1.0, 0.5}});
+    auto owner = MakeSwimmer();
+    SenseRandom sense(PassThroughNetwork(2), IdentityConnector(2, 2), *owner, {{-1.0, 1.0, 0.5}, {-1.0, 1.0, 0.5}});
     TickOnce(sense, 2);
     std::mt19937 const before = Random::entropy_;
     std::vector<double> first(2, 0.0);
     std::vector<double> second(2, 0.0);
-    ReportingContainer container;
+    FakeContainer container;
     sense.PrimeInputs(first, container, {});
     sense.PrimeInputs(second, container, {});
     EXPECT_EQ(first, second);
@@ -226,15 +231,15 @@ TEST(SenseRandomTest, PrimingAloneDrawsAndChangesNothing)
 
 TEST(SenseRandomTest, SourcesAndInputsPairOnlyAsFarAsBothReach)
 {
-    auto owner = MakeOwner({0, 0, 0});
+    auto owner = MakeSwimmer();
     // Three sources, two inputs: the third source is advanced (drawn) but never primed.
-    SenseRandom moreSources(TransparentNetwork(2), IdentityConnector(2, 2), *owner,
+    SenseRandom moreSources(PassThroughNetwork(2), IdentityConnector(2, 2), *owner,
                             {{1.0, 1.0, 1.0}, {1.0, 1.0, 1.0}, {1.0, 1.0, 1.0}});
     EXPECT_EQ(TickOnce(moreSources, 2), (std::vector<double>{1.0, 1.0}));
     // Two sources, three inputs: the third input keeps its entry value.
-    SenseRandom moreInputs(TransparentNetwork(3), IdentityConnector(3, 3), *owner, {{1.0, 1.0, 1.0}, {1.0, 1.0, 1.0}});
+    SenseRandom moreInputs(PassThroughNetwork(3), IdentityConnector(3, 3), *owner, {{1.0, 1.0, 1.0}, {1.0, 1.0, 1.0}});
     std::vector<double> inputs{0.0, 0.0, 0.7};
-    ReportingContainer container;
+    FakeContainer container;
     moreInputs.PrepareToPrime();
     moreInputs.PrimeInputs(inputs, container, {});
     EXPECT_EQ(inputs, (std::vector<double>{1.0, 1.0, 0.7}));
@@ -242,8 +247,8 @@ TEST(SenseRandomTest, SourcesAndInputsPairOnlyAsFarAsBothReach)
 
 TEST(SenseRandomTest, DescriptionAndJson)
 {
-    auto owner = MakeOwner({0, 0, 0});
-    SenseRandom sense(TransparentNetwork(1), IdentityConnector(1, 1), *owner, {{-1.0, 1.0, 0.5}});
+    auto owner = MakeSwimmer();
+    SenseRandom sense(PassThroughNetwork(1), IdentityConnector(1, 1), *owner, {{-1.0, 1.0, 0.5}});
     EXPECT_NE(sense.GetDescription().find("<p>Entropy sources:<ol><li> Range -1.00 -> 1.00, Beta 0.50</li></p></ol>"),
               std::string::npos);
 
@@ -265,8 +270,8 @@ TEST(SenseRandomTest, DescriptionAndJson)
 
 TEST(SenseSineTest, FirstTickAlreadyUsesTheAdvancedPhase)
 {
-    auto owner = MakeOwner({0, 0, 0});
-    SenseSine sense(TransparentNetwork(1), IdentityConnector(1, 1), *owner, {{1.0, pi / 2, 0.0}});
+    auto owner = MakeSwimmer();
+    SenseSine sense(PassThroughNetwork(1), IdentityConnector(1, 1), *owner, {{1.0, pi / 2, 0.0}});
     for (double expected : {1.0, 0.0, -1.0, 0.0, 1.0})
     {
         EXPECT_NEAR(TickOnce(sense, 1)[0], expected, 1e-12);
@@ -275,18 +280,18 @@ TEST(SenseSineTest, FirstTickAlreadyUsesTheAdvancedPhase)
 
 TEST(SenseSineTest, ClampsAmplitudeAndPairsWavesWithInputs)
 {
-    auto owner = MakeOwner({0, 0, 0});
-    SenseSine sense(TransparentNetwork(3), IdentityConnector(3, 3), *owner,
+    auto owner = MakeSwimmer();
+    SenseSine sense(PassThroughNetwork(3), IdentityConnector(3, 3), *owner,
                     {{3.0, 0.0, 0.5}, {-3.0, 0.0, 0.5}, {0.0, 1.0, 1.0}});
     for (int tick = 0; tick < 3; ++tick)
     {
         EXPECT_EQ(TickOnce(sense, 3), (std::vector<double>{1.0, -1.0, 0.0}));
     }
     // Two waves, three inputs: the third keeps its entry value; priming twice changes no phase.
-    SenseSine shorter(TransparentNetwork(3), IdentityConnector(3, 3), *owner, {{1.0, 0.3, 0.0}, {1.0, 0.3, 0.0}});
+    SenseSine shorter(PassThroughNetwork(3), IdentityConnector(3, 3), *owner, {{1.0, 0.3, 0.0}, {1.0, 0.3, 0.0}});
     std::vector<double> first{0.0, 0.0, 0.7};
     std::vector<double> second{0.0, 0.0, 0.7};
-    ReportingContainer container;
+    FakeContainer container;
     shorter.PrimeInputs(first, container, {});
     shorter.PrimeInputs(second, container, {});
     EXPECT_EQ(first, second);
@@ -295,8 +300,8 @@ TEST(SenseSineTest, ClampsAmplitudeAndPairsWavesWithInputs)
 
 TEST(SenseSineTest, DescriptionAndJson)
 {
-    auto owner = MakeOwner({0, 0, 0});
-    SenseSine sense(TransparentNetwork(1), IdentityConnector(1, 1), *owner, {{0.75, 0.01, 0.0}});
+    auto owner = MakeSwimmer();
+    SenseSine sense(PassThroughNetwork(1), IdentityConnector(1, 1), *owner, {{0.75, 0.01, 0.0}});
     EXPECT_NE(sense.GetDescription().find("<p>Waves:<ol><li> Amplitude 0.75, Frequency 0.01</li></p></ol>"),
               std::string::npos);
 

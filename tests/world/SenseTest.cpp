@@ -1,4 +1,5 @@
-#include "OrganFixtures.h"
+#include "support/FakeContainer.h"
+#include "support/Makers.h"
 
 #include "world/UniverseParameters.h"
 #include "world/organs/Sense.h"
@@ -6,6 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using worldtest::FakeContainer;
+using worldtest::IdentityConnector;
+using worldtest::MakeSwimmer;
+using worldtest::PassThroughNetwork;
 
 namespace
 {
@@ -33,8 +39,8 @@ public:
 
 struct SenseTest : testing::Test
 {
-    std::shared_ptr<Swimmer> owner = MakeSwimmer({0.0, 0.0, 0.0});
-    ScriptedContainer container;
+    std::shared_ptr<Swimmer> owner = MakeSwimmer({.transform = {0.0, 0.0, 0.0}, .energy = 0.5});
+    FakeContainer container;
     UniverseParameters parameters;
 };
 
@@ -42,7 +48,7 @@ TEST_F(SenseTest, TickAdvancesPrimesThinksAndAddsIntoTheBrainInputs)
 {
     // Two sense inputs through one tanh layer, wired to the first two of three brain inputs.
     CountingSense sense(std::make_shared<NeuralNetwork>(1, 2, NeuralNetwork::InitialWeights::PassThrough),
-                        StraightConnector(2, 3), *owner);
+                        IdentityConnector(2, 3), *owner);
     ASSERT_EQ(sense.GetInputs().size(), 2u);
 
     std::vector<double> brain{1.0, 1.0, 1.0, 1.0};
@@ -73,13 +79,13 @@ TEST_F(SenseTest, TickAdvancesPrimesThinksAndAddsIntoTheBrainInputs)
 
 TEST_F(SenseTest, ContributesOnlyWhereTheConnectorAndTheBrainInputsOverlap)
 {
-    CountingSense wide(PassThroughNetwork(3), StraightConnector(3, 3), *owner);
+    CountingSense wide(PassThroughNetwork(3), IdentityConnector(3, 3), *owner);
     std::vector<double> shortBrain{0.0};
     wide.Tick(shortBrain, container, parameters);
     EXPECT_DOUBLE_EQ(shortBrain[0], 0.25);
 
     // Without connector rows the sense has no inputs and adds nothing, though it still advances.
-    CountingSense empty(PassThroughNetwork(0), StraightConnector(0, 0), *owner);
+    CountingSense empty(PassThroughNetwork(0), IdentityConnector(0, 0), *owner);
     EXPECT_TRUE(empty.GetInputs().empty());
     std::vector<double> brain(7, 0.5);
     empty.Tick(brain, container, parameters);

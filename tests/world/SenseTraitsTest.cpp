@@ -1,7 +1,10 @@
 // The trait-sensing base and its four kinds: what each detects, how traits sum and normalise, descriptions and JSON.
-#include "SenseTestSupport.h"
+#include "support/FakeContainer.h"
+#include "support/Makers.h"
+#include "support/ProbeEntity.h"
 
 #include "foundation/Random.h"
+#include "world/UniverseParameters.h"
 #include "world/organs/SenseTraitsInArea.h"
 #include "world/organs/SenseTraitsRaycast.h"
 #include "world/organs/SenseTraitsSelf.h"
@@ -12,7 +15,11 @@
 #include <cmath>
 #include <numbers>
 
-using namespace SenseTestSupport;
+using worldtest::FakeContainer;
+using worldtest::IdentityConnector;
+using worldtest::MakeSwimmer;
+using worldtest::PassThroughNetwork;
+using worldtest::ProbeEntity;
 using Trait = SenseTraitsBase::Trait;
 using TraitNormaliser = SenseTraitsBase::TraitNormaliser;
 
@@ -26,7 +33,7 @@ TraitNormaliser Normaliser(Trait trait, double max, double sign = 1.0)
 }
 
 // The sense's inputs after priming a zeroed vector of the given size against the container.
-std::vector<double> Prime(SenseTraitsBase const& sense, ReportingContainer const& container, std::size_t size)
+std::vector<double> Prime(SenseTraitsBase const& sense, FakeContainer const& container, std::size_t size)
 {
     std::vector<double> inputs(size, 0.0);
     sense.PrimeInputs(inputs, container, {});
@@ -37,14 +44,15 @@ std::vector<double> Prime(SenseTraitsBase const& sense, ReportingContainer const
 class TraitReadingTest : public testing::Test
 {
 protected:
-    std::shared_ptr<Swimmer> owner = MakeOwner({100, 100, 0.3});
-    SenseTraitsSelf sense{TransparentNetwork(1), IdentityConnector(1, 1), *owner, {}};
+    std::shared_ptr<Swimmer> owner = MakeSwimmer({.transform = {100, 100, 0.3}});
+    SenseTraitsSelf sense{PassThroughNetwork(1), IdentityConnector(1, 1), *owner, {}};
 };
 } // namespace
 
 TEST_F(TraitReadingTest, ReadsEachTraitOfAnEntity)
 {
-    Blob blob({103, 104}, 6.0, 0.25, QColor::fromRgbF(0.5, 0.25, 1.0));
+    ProbeEntity blob(
+        {.position = {103, 104}, .radius = 6.0, .energy = 0.25, .colour = QColor::fromRgbF(0.5, 0.25, 1.0)});
     blob.age_ = 42;
     // The colour's own single-precision components, widened.
     EXPECT_EQ(sense.GetTraitFrom(blob, Trait::Red), static_cast<double>(blob.colour_.redF()));
@@ -64,47 +72,48 @@ TEST(SenseTraitsBaseTest, DistanceIsMeasuredFromTheUnrotatedOffset)
 {
     for (double heading : {0.0, 1.0, 4.0})
     {
-        auto owner = MakeOwner({100, 100, heading});
-        SenseTraitsInArea sense(TransparentNetwork(1), IdentityConnector(1, 1), *owner, 20.0, {0, 24, 0.6}, {});
-        Blob blob({100, 124}, 1.0);
+        auto owner = MakeSwimmer({.transform = {100, 100, heading}});
+        SenseTraitsInArea sense(PassThroughNetwork(1), IdentityConnector(1, 1), *owner, 20.0, {0, 24, 0.6}, {});
+        ProbeEntity blob({.position = {100, 124}, .radius = 1.0});
         EXPECT_DOUBLE_EQ(sense.GetTraitFrom(blob, Trait::Distance), 0.0) << heading;
     }
 }
 
 TEST(SenseTraitsBaseTest, SumsOverDetectedEntitiesThenNormalises)
 {
-    auto owner = MakeOwner({0, 0, 0});
-    ReportingContainer container;
-    container.entities = {std::make_shared<Blob>(Point{1, 0}, 1.0, 0.2), std::make_shared<Blob>(Point{0, 1}, 1.0, 0.3)};
-    SenseTraitsTouching sense(TransparentNetwork(2), IdentityConnector(2, 2), *owner, {0, 0, 0},
+    auto owner = MakeSwimmer();
+    FakeContainer container;
+    container.reported = {ProbeEntity::Make({.position = {1, 0}, .radius = 1.0, .energy = 0.2}),
+                          ProbeEntity::Make({.position = {0, 1}, .radius = 1.0, .energy = 0.3})};
+    SenseTraitsTouching sense(PassThroughNetwork(2), IdentityConnector(2, 2), *owner, {0, 0, 0},
                               {Normaliser(Trait::Energy, 500.0), Normaliser(Trait::Presence, 10.0, -1.0)});
     auto const inputs = Prime(sense, container, 2);
     EXPECT_NEAR(inputs[0], 0.001, 1e-15);
     EXPECT_DOUBLE_EQ(inputs[1], -0.2);
 
     // Saturation at the range's end, and a negative sum clamped to 0.
-    container.entities.clear();
+    container.reported.clear();
     for (int i = 0; i < 12; ++i)
     {
-        container.entities.push_back(std::make_shared<Blob>(Point{0, 0}, 1.0, -1.0));
+        container.reported.push_back(ProbeEntity::Make({.position = {0, 0}, .radius = 1.0, .energy = -1.0}));
     }
-    SenseTraitsTouching saturating(TransparentNetwork(2), IdentityConnector(2, 2), *owner, {0, 0, 0},
+    SenseTraitsTouching saturating(PassThroughNetwork(2), IdentityConnector(2, 2), *owner, {0, 0, 0},
                                    {Normaliser(Trait::Presence, 10.0), Normaliser(Trait::Energy, 500.0)});
     EXPECT_EQ(Prime(saturating, container, 2), (std::vector<double>{1.0, 0.0}));
 }
 
 TEST(SenseTraitsBaseTest, NormalisersAndInputsPairOnlyAsFarAsBothReach)
 {
-    auto owner = MakeOwner({0, 0, 0});
-    ReportingContainer container;
-    SenseTraitsSelf twoNormalisers(TransparentNetwork(3), IdentityConnector(3, 3), *owner,
+    auto owner = MakeSwimmer();
+    FakeContainer container;
+    SenseTraitsSelf twoNormalisers(PassThroughNetwork(3), IdentityConnector(3, 3), *owner,
                                    {Normaliser(Trait::Presence, 10.0), Normaliser(Trait::Presence, 10.0)});
     std::vector<double> inputs{0.0, 0.0, 7.0};
     twoNormalisers.PrimeInputs(inputs, container, {});
     EXPECT_EQ(inputs, (std::vector<double>{0.1, 0.1, 7.0}));
 
     SenseTraitsSelf threeNormalisers(
-        TransparentNetwork(2), IdentityConnector(2, 2), *owner,
+        PassThroughNetwork(2), IdentityConnector(2, 2), *owner,
         {Normaliser(Trait::Presence, 10.0), Normaliser(Trait::Presence, 10.0), Normaliser(Trait::Presence, 10.0)});
     EXPECT_EQ(Prime(threeNormalisers, container, 2), (std::vector<double>{0.1, 0.1}));
 }
@@ -176,8 +185,8 @@ TEST(SenseTraitsBaseTest, NormaliserJson)
 
 TEST(SenseTraitsInAreaTest, CircleFollowsTheOwnersHeading)
 {
-    auto owner = MakeOwner({0, 0, 0});
-    SenseTraitsInArea sense(TransparentNetwork(1), IdentityConnector(1, 1), *owner, 20.0, {0, 24, 0.6}, {});
+    auto owner = MakeSwimmer();
+    SenseTraitsInArea sense(PassThroughNetwork(1), IdentityConnector(1, 1), *owner, 20.0, {0, 24, 0.6}, {});
     Circle area = sense.GetArea();
     EXPECT_NEAR(area.centre.x, 24 * std::sin(0.6), 1e-12);
     EXPECT_NEAR(area.centre.y, 24 * std::cos(0.6), 1e-12);
@@ -190,13 +199,13 @@ TEST(SenseTraitsInAreaTest, CircleFollowsTheOwnersHeading)
 
 TEST(SenseTraitsInAreaTest, DetectsCentresStrictlyInsideAndNeverTheOwner)
 {
-    auto owner = MakeOwner({0, 0, 0});
-    SenseTraitsInArea sense(TransparentNetwork(1), IdentityConnector(1, 1), *owner, 20.0, {0, 0, 0},
+    auto owner = MakeSwimmer();
+    SenseTraitsInArea sense(PassThroughNetwork(1), IdentityConnector(1, 1), *owner, 20.0, {0, 0, 0},
                             {Normaliser(Trait::Presence, 100.0)});
-    ReportingContainer container;
-    container.entities = {owner, std::make_shared<Blob>(Point{0, 19.9}, 1.0), // inside
-                          std::make_shared<Blob>(Point{20, 0}, 5.0),          // centre on the rim
-                          std::make_shared<Blob>(Point{0, -24}, 5.0)};        // body reaches in, centre outside
+    FakeContainer container;
+    container.reported = {owner, ProbeEntity::Make({.position = {0, 19.9}, .radius = 1.0}), // inside
+                          ProbeEntity::Make({.position = {20, 0}, .radius = 5.0}),          // centre on the rim
+                          ProbeEntity::Make({.position = {0, -24}, .radius = 5.0})}; // body reaches in, centre outside
     EXPECT_DOUBLE_EQ(Prime(sense, container, 1)[0], 0.01);
     ASSERT_TRUE(std::holds_alternative<Circle>(container.lastQuery));
     EXPECT_EQ(container.queries, 1);
@@ -204,8 +213,8 @@ TEST(SenseTraitsInAreaTest, DetectsCentresStrictlyInsideAndNeverTheOwner)
 
 TEST(SenseTraitsRaycastTest, RayStartsAtTheOwnerAndFollowsTheHeading)
 {
-    auto owner = MakeOwner({0, 0, pi / 2});
-    SenseTraitsRaycast sense(TransparentNetwork(1), IdentityConnector(1, 1), *owner, {}, {0, 0, 0}, 30.0, 0.0);
+    auto owner = MakeSwimmer({.transform = {0, 0, pi / 2}});
+    SenseTraitsRaycast sense(PassThroughNetwork(1), IdentityConnector(1, 1), *owner, {}, {0, 0, 0}, 30.0, 0.0);
     Line const line = sense.GetLine();
     EXPECT_DOUBLE_EQ(line.start.x, 0.0);
     EXPECT_DOUBLE_EQ(line.start.y, 0.0);
@@ -215,26 +224,27 @@ TEST(SenseTraitsRaycastTest, RayStartsAtTheOwnerAndFollowsTheHeading)
 
 TEST(SenseTraitsRaycastTest, DetectsOnlyTheNearestOtherEntity)
 {
-    auto owner = MakeOwner({0, 0, 0});
-    SenseTraitsRaycast sense(TransparentNetwork(1), IdentityConnector(1, 1), *owner, {Normaliser(Trait::Energy, 1.0)},
+    auto owner = MakeSwimmer();
+    SenseTraitsRaycast sense(PassThroughNetwork(1), IdentityConnector(1, 1), *owner, {Normaliser(Trait::Energy, 1.0)},
                              {0, 0, 0}, 30.0, 0.0);
-    ReportingContainer container;
+    FakeContainer container;
     EXPECT_EQ(Prime(sense, container, 1)[0], 0.0);
 
-    container.entities = {owner, std::make_shared<Blob>(Point{0, 20}, 1.0, 0.2),
-                          std::make_shared<Blob>(Point{0, 10}, 1.0, 0.3),
-                          std::make_shared<Blob>(Point{10, 0}, 1.0, 0.4), // as near: reported later, so not kept
-                          std::make_shared<Blob>(Point{0, 25}, 1.0, 0.5)};
+    container.reported = {
+        owner, ProbeEntity::Make({.position = {0, 20}, .radius = 1.0, .energy = 0.2}),
+        ProbeEntity::Make({.position = {0, 10}, .radius = 1.0, .energy = 0.3}),
+        ProbeEntity::Make({.position = {10, 0}, .radius = 1.0, .energy = 0.4}), // as near: reported later, so not kept
+        ProbeEntity::Make({.position = {0, 25}, .radius = 1.0, .energy = 0.5})};
     EXPECT_DOUBLE_EQ(Prime(sense, container, 1)[0], 0.3);
     ASSERT_TRUE(std::holds_alternative<Line>(container.lastQuery));
 }
 
 TEST(SenseTraitsSelfTest, ReportsTheOwnerOnceWithoutQuerying)
 {
-    auto owner = MakeOwner({0, 0, 0});
-    SenseTraitsSelf sense(TransparentNetwork(1), IdentityConnector(1, 1), *owner, {Normaliser(Trait::Presence, 10.0)});
-    ReportingContainer container;
-    container.entities = {owner, std::make_shared<Blob>(Point{0, 0}, 5.0)};
+    auto owner = MakeSwimmer();
+    SenseTraitsSelf sense(PassThroughNetwork(1), IdentityConnector(1, 1), *owner, {Normaliser(Trait::Presence, 10.0)});
+    FakeContainer container;
+    container.reported = {owner, ProbeEntity::Make({.position = {0, 0}, .radius = 5.0})};
     EXPECT_DOUBLE_EQ(Prime(sense, container, 1)[0], 0.1);
     EXPECT_EQ(container.queries, 0);
     EXPECT_DOUBLE_EQ(sense.GetTraitFrom(*owner, Trait::Distance), 0.0);
@@ -242,11 +252,11 @@ TEST(SenseTraitsSelfTest, ReportsTheOwnerOnceWithoutQuerying)
 
 TEST(SenseTraitsTouchingTest, QueriesThePointAndSkipsTheOwner)
 {
-    auto owner = MakeOwner({5, 5, 0});
-    SenseTraitsTouching sense(TransparentNetwork(1), IdentityConnector(1, 1), *owner, {0, 0, 0},
+    auto owner = MakeSwimmer({.transform = {5, 5, 0}});
+    SenseTraitsTouching sense(PassThroughNetwork(1), IdentityConnector(1, 1), *owner, {0, 0, 0},
                               {Normaliser(Trait::Presence, 10.0)});
-    ReportingContainer container;
-    container.entities = {owner, std::make_shared<Blob>(Point{6, 5}, 3.0)};
+    FakeContainer container;
+    container.reported = {owner, ProbeEntity::Make({.position = {6, 5}, .radius = 3.0})};
     EXPECT_DOUBLE_EQ(Prime(sense, container, 1)[0], 0.1);
     ASSERT_TRUE(std::holds_alternative<Point>(container.lastQuery));
     EXPECT_EQ(std::get<Point>(container.lastQuery).x, 5.0);
@@ -255,17 +265,17 @@ TEST(SenseTraitsTouchingTest, QueriesThePointAndSkipsTheOwner)
 
 TEST(SenseTraitsTest, NamesAndDescriptions)
 {
-    auto owner = MakeOwner({0, 0, 0});
+    auto owner = MakeSwimmer();
     std::vector<TraitNormaliser> const normalisers{Normaliser(Trait::Distance, 100.0),
                                                    Normaliser(Trait::Green, 0.9, -1.0)};
     std::string const inputs = "<p>Inputs:<ol><li>Distance, Detection range[0.00->100.00]Normalised "
                                "range[0.00->1.00]</li><li>Green, Detection range[0.00->0.90]Normalised "
                                "range[0.00->-1.00]</li></ol></p>";
     auto copy = [&] { return std::vector<TraitNormaliser>(normalisers); };
-    SenseTraitsInArea area(TransparentNetwork(2), IdentityConnector(2, 2), *owner, 20.0, {0, 0, 0}, copy());
-    SenseTraitsRaycast ray(TransparentNetwork(2), IdentityConnector(2, 2), *owner, copy(), {0, 0, 0}, 12.5, 0.0);
-    SenseTraitsSelf self(TransparentNetwork(2), IdentityConnector(2, 2), *owner, copy());
-    SenseTraitsTouching touch(TransparentNetwork(2), IdentityConnector(2, 2), *owner, {0, 0, 0}, copy());
+    SenseTraitsInArea area(PassThroughNetwork(2), IdentityConnector(2, 2), *owner, 20.0, {0, 0, 0}, copy());
+    SenseTraitsRaycast ray(PassThroughNetwork(2), IdentityConnector(2, 2), *owner, copy(), {0, 0, 0}, 12.5, 0.0);
+    SenseTraitsSelf self(PassThroughNetwork(2), IdentityConnector(2, 2), *owner, copy());
+    SenseTraitsTouching touch(PassThroughNetwork(2), IdentityConnector(2, 2), *owner, {0, 0, 0}, copy());
 
     EXPECT_EQ(area.GetName(), "TraitsInArea");
     EXPECT_EQ(ray.GetName(), "TraitsRaycast");

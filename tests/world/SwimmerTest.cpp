@@ -1,4 +1,5 @@
-#include "SwimmerTestSupport.h"
+#include "support/FakeContainer.h"
+#include "support/Makers.h"
 
 #include "foundation/NeuralNetwork.h"
 #include "foundation/NeuralNetworkConnector.h"
@@ -18,22 +19,17 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <variant>
 #include <vector>
+
+using worldtest::FakeContainer;
+using worldtest::HandMadePhenotype;
+using worldtest::IdentityConnector;
+using worldtest::MakeSwimmer;
 
 namespace
 {
 constexpr double TWO_PI = 2.0 * std::numbers::pi;
-
-// A connector of one row per input with a weight of 1.0 from input i to output i.
-std::shared_ptr<NeuralNetworkConnector> IdentityConnector(std::size_t inputs, std::size_t outputs)
-{
-    std::vector<std::vector<double>> rows(inputs, std::vector<double>(outputs, 0.0));
-    for (std::size_t i = 0; i < inputs && i < outputs; ++i)
-    {
-        rows[i][i] = 1.0;
-    }
-    return std::make_shared<NeuralNetworkConnector>(std::move(rows));
-}
 
 // A sense that writes one fixed value onto one brain input and notes when it runs.
 class RecordingSense : public Sense
@@ -124,7 +120,7 @@ UniverseParameters const PARAMETERS{};
 TEST(SwimmerTest, TickSensesThinksActsPaysChoosesMateThenLays)
 {
     std::vector<std::string> log;
-    auto swimmer = MakeSwimmer(0.5, HandMadePhenotype(1, 2, 0.001), nullptr, EmptyGenome());
+    auto swimmer = MakeSwimmer({.energy = 0.5, .phenotype = HandMadePhenotype(1, 2, 0.001), .genome = EmptyGenome()});
     swimmer->health_ = 99.0;
     swimmer->senses_.push_back(std::make_shared<RecordingSense>("A", 0.25, 0, 2, *swimmer, log));
     swimmer->senses_.push_back(std::make_shared<RecordingSense>("B", 0.5, 1, 2, *swimmer, log));
@@ -168,7 +164,7 @@ TEST(SwimmerTest, UnusableBrainSkipsOrgansButStillHealsPaysAndLays)
     {
         SCOPED_TRACE(testing::Message() << c.layers << " layers of width " << c.width);
         std::vector<std::string> log;
-        auto swimmer = MakeSwimmer(0.5, HandMadePhenotype(c.layers, c.width, 0.001));
+        auto swimmer = MakeSwimmer({.energy = 0.5, .phenotype = HandMadePhenotype(c.layers, c.width, 0.001)});
         swimmer->health_ = 50.0;
         swimmer->senses_.push_back(std::make_shared<RecordingSense>("A", 0.25, 0, 1, *swimmer, log));
         swimmer->effectors_.push_back(std::make_shared<RecordingEffector>("X", 0.002, *swimmer, log));
@@ -196,7 +192,7 @@ TEST(SwimmerTest, DeathTurnsWholeMultiplesOfChunkEnergyIntoMeat)
                          Case{0.0, -0.1, true, 0}, Case{0.0, nan, true, 0}, Case{0.001, 0.2, false, 0}})
     {
         SCOPED_TRACE(testing::Message() << "health " << c.health << ", energy " << c.energy);
-        auto swimmer = MakeSwimmer(c.energy);
+        auto swimmer = MakeSwimmer({.energy = c.energy});
         swimmer->health_ = c.health;
         FakeContainer container;
 
@@ -221,7 +217,7 @@ TEST(SwimmerTest, DeathTurnsWholeMultiplesOfChunkEnergyIntoMeat)
 
 TEST(SwimmerTest, MeatChunksScatterAlongTheirHeadingsWithTheBodysDrift)
 {
-    auto swimmer = MakeSwimmer(0.2);
+    auto swimmer = MakeSwimmer({.energy = 0.2});
     swimmer->transform_ = Transform{10.0, -20.0, 1.0};
     swimmer->velocity_ = 0.5;
     swimmer->health_ = 0.0;
@@ -266,7 +262,7 @@ TEST(SwimmerTest, HealingRaisesHealthByAtMostAStepAndCostsEnergy)
          {Case{99.97, 100.0, (100.0 - 99.97) * 0.00001}, Case{100.0, 100.0, 0.0}, Case{50.0, 50.05, 0.0000005}})
     {
         SCOPED_TRACE(testing::Message() << "health " << c.health);
-        auto swimmer = MakeSwimmer(0.2, HandMadePhenotype(1, 7, 0.00002));
+        auto swimmer = MakeSwimmer({.energy = 0.2, .phenotype = HandMadePhenotype(1, 7, 0.00002)});
         swimmer->health_ = c.health;
         FakeContainer container;
 
@@ -277,7 +273,7 @@ TEST(SwimmerTest, HealingRaisesHealthByAtMostAStepAndCostsEnergy)
     }
 
     // A health that is not a number is not below full: no healing step is taken or paid for.
-    auto swimmer = MakeSwimmer(0.2, HandMadePhenotype(1, 7, 0.00002));
+    auto swimmer = MakeSwimmer({.energy = 0.2, .phenotype = HandMadePhenotype(1, 7, 0.00002)});
     swimmer->health_ = std::numeric_limits<double>::quiet_NaN();
     FakeContainer container;
     swimmer->Tick(container, PARAMETERS);
@@ -297,7 +293,7 @@ TEST(SwimmerTest, EnergyAfterPaymentDecidesBetweenEggAndStarvation)
                          Case{0.0, 0, 0.0, true}, Case{-0.2, 0, -0.2, true}})
     {
         SCOPED_TRACE(testing::Message() << "energy " << c.energy);
-        auto swimmer = MakeSwimmer(c.energy);
+        auto swimmer = MakeSwimmer({.energy = c.energy});
         std::vector<std::string> log;
         FakeContainer container(&log);
 
@@ -316,7 +312,7 @@ TEST(SwimmerTest, EnergyAfterPaymentDecidesBetweenEggAndStarvation)
 // metabolism shows the intended two.
 TEST(SwimmerTest, HalfAJouleLaysEggsOnTwoConsecutiveTicksThenStops)
 {
-    auto swimmer = MakeSwimmer(0.5, HandMadePhenotype(1, 7, 0.000001));
+    auto swimmer = MakeSwimmer({.energy = 0.5, .phenotype = HandMadePhenotype(1, 7, 0.000001)});
     std::vector<std::size_t> eggsAfterTick;
     FakeContainer container;
     for (int tick = 0; tick < 4; ++tick)
@@ -330,23 +326,23 @@ TEST(SwimmerTest, HalfAJouleLaysEggsOnTwoConsecutiveTicksThenStops)
 
 TEST(SwimmerTest, MateIsTheLastTouchingSwimmerReported)
 {
-    auto swimmer = MakeSwimmer(0.5, HandMadePhenotype(), nullptr, EmptyGenome());
+    auto swimmer = MakeSwimmer({.energy = 0.5, .genome = EmptyGenome()});
     swimmer->transform_ = Transform{3.0, 4.0, 0.0};
-    auto first = MakeSwimmer(0.1, HandMadePhenotype(), nullptr, EmptyGenome());
-    auto last = MakeSwimmer(0.1, HandMadePhenotype(), nullptr, EmptyGenome());
+    auto first = MakeSwimmer({.energy = 0.1, .genome = EmptyGenome()});
+    auto last = MakeSwimmer({.energy = 0.1, .genome = EmptyGenome()});
     auto chunk = std::make_shared<MeatChunk>(0.04, Transform{3.0, 4.0, 0.0}, 0.0);
 
     FakeContainer alone;
-    alone.colliding_ = {swimmer, chunk};
+    alone.reported = {swimmer, chunk};
     swimmer->Tick(alone, PARAMETERS);
     ASSERT_EQ(alone.Added<Egg>().size(), 1u);
     EXPECT_EQ(alone.Added<Egg>()[0]->genomeB_, swimmer->genome_);
-    EXPECT_DOUBLE_EQ(alone.lastCircle_.centre.x, 3.0);
-    EXPECT_DOUBLE_EQ(alone.lastCircle_.centre.y, 4.0);
-    EXPECT_DOUBLE_EQ(alone.lastCircle_.radius, 6.0);
+    EXPECT_DOUBLE_EQ(std::get<Circle>(alone.lastQuery).centre.x, 3.0);
+    EXPECT_DOUBLE_EQ(std::get<Circle>(alone.lastQuery).centre.y, 4.0);
+    EXPECT_DOUBLE_EQ(std::get<Circle>(alone.lastQuery).radius, 6.0);
 
     FakeContainer crowd;
-    crowd.colliding_ = {first, nullptr, last, swimmer, chunk};
+    crowd.reported = {first, nullptr, last, swimmer, chunk};
     swimmer->energy_ = 0.5;
     swimmer->Tick(crowd, PARAMETERS);
     ASSERT_EQ(crowd.Added<Egg>().size(), 1u);
@@ -356,7 +352,7 @@ TEST(SwimmerTest, MateIsTheLastTouchingSwimmerReported)
 
 TEST(SwimmerTest, LaidEggStartsWithTheMothersPlaceHeadingAndSpeed)
 {
-    auto swimmer = MakeSwimmer(0.5);
+    auto swimmer = MakeSwimmer({.energy = 0.5});
     swimmer->transform_ = Transform{1.0, 2.0, 0.5};
     swimmer->AdjustVelocity(0.75);
     EXPECT_DOUBLE_EQ(swimmer->velocity_, 0.75);
@@ -372,7 +368,7 @@ TEST(SwimmerTest, LaidEggStartsWithTheMothersPlaceHeadingAndSpeed)
 
 TEST(SwimmerTest, AdjustBearingWrapsOnceIntoAFullTurn)
 {
-    auto swimmer = MakeSwimmer(0.1);
+    auto swimmer = MakeSwimmer({.energy = 0.1});
     swimmer->transform_.rotation = 6.0;
     swimmer->AdjustBearing(1.0);
     EXPECT_DOUBLE_EQ(swimmer->transform_.rotation, 7.0 - TWO_PI);
@@ -382,10 +378,10 @@ TEST(SwimmerTest, AdjustBearingWrapsOnceIntoAFullTurn)
 
 TEST(SwimmerTest, LineageCountsBirthsAtEveryAncestorAndDeathsWhenObjectsGo)
 {
-    auto greatGrandmother = MakeSwimmer(0.1);
-    auto grandmother = MakeSwimmer(0.1, HandMadePhenotype(), greatGrandmother);
-    auto mother = MakeSwimmer(0.1, HandMadePhenotype(), grandmother);
-    auto child = MakeSwimmer(0.1, HandMadePhenotype(), mother);
+    auto greatGrandmother = MakeSwimmer({.energy = 0.1});
+    auto grandmother = MakeSwimmer({.energy = 0.1, .mother = greatGrandmother});
+    auto mother = MakeSwimmer({.energy = 0.1, .mother = grandmother});
+    auto child = MakeSwimmer({.energy = 0.1, .mother = mother});
     EXPECT_EQ(child->generation_, 3u);
 
     using Counts = std::map<std::uint32_t, std::uint32_t>;
@@ -421,9 +417,9 @@ TEST(SwimmerTest, LineageCountsBirthsAtEveryAncestorAndDeathsWhenObjectsGo)
 
 TEST(SwimmerTest, MotherLinkMovesToTheClosestLivingAncestor)
 {
-    auto grandmother = MakeSwimmer(0.1);
-    auto mother = MakeSwimmer(0.1, HandMadePhenotype(), grandmother);
-    auto child = MakeSwimmer(0.2, HandMadePhenotype(), mother);
+    auto grandmother = MakeSwimmer({.energy = 0.1});
+    auto mother = MakeSwimmer({.energy = 0.1, .mother = grandmother});
+    auto child = MakeSwimmer({.energy = 0.2, .mother = mother});
     FakeContainer container;
 
     child->Tick(container, PARAMETERS);
@@ -444,9 +440,10 @@ TEST(SwimmerTest, MotherLinkMovesToTheClosestLivingAncestor)
 TEST(SwimmerTest, PropertyRowsShowTheCurrentState)
 {
     std::vector<std::string> log;
-    auto grandmother = MakeSwimmer(0.1, HandMadePhenotype(1, 7, 0.00002), nullptr, EmptyGenome());
-    auto mother = MakeSwimmer(0.1, HandMadePhenotype(), grandmother);
-    auto child = MakeSwimmer(0.1, HandMadePhenotype(), mother);
+    auto grandmother =
+        MakeSwimmer({.energy = 0.1, .phenotype = HandMadePhenotype(1, 7, 0.00002), .genome = EmptyGenome()});
+    auto mother = MakeSwimmer({.energy = 0.1, .mother = grandmother});
+    auto child = MakeSwimmer({.energy = 0.1, .mother = mother});
     grandmother->health_ = 37.5;
     grandmother->eggsLaid_ = 4;
     grandmother->effectors_.push_back(std::make_shared<RecordingEffector>("Tail", 0.0, *grandmother, log));
@@ -489,7 +486,7 @@ TEST(SwimmerTest, PropertyRowsShowTheCurrentState)
     EXPECT_EQ(rows[8 + 9].value(), "1");
     EXPECT_EQ(rows[8 + 10].value(), "2");
 
-    auto const loner = MakeSwimmer(0.1, HandMadePhenotype(), nullptr, EmptyGenome());
+    auto const loner = MakeSwimmer({.energy = 0.1, .genome = EmptyGenome()});
     auto const childless = loner->GetProperties();
     EXPECT_EQ(childless[8].value(), "0");
     EXPECT_EQ(childless[8 + 9].value(), "0");
@@ -501,7 +498,7 @@ TEST(SwimmerTest, HealthBarShowsOnlyWhileHurt)
     for (double const health : {100.0, 50.0})
     {
         SCOPED_TRACE(testing::Message() << "health " << health);
-        auto swimmer = MakeSwimmer(0.1);
+        auto swimmer = MakeSwimmer({.energy = 0.1});
         swimmer->transform_ = Transform{50.0, 50.0, 0.0};
         swimmer->health_ = health;
         QImage image(100, 100, QImage::Format_RGB32);

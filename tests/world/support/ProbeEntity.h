@@ -1,31 +1,51 @@
 #pragma once
 
+#include "foundation/Geometry.h"
 #include "world/Entity.h"
 #include "world/EntityContainerInterface.h"
 
+#include <QColor>
 #include <QPainter>
 
 #include <functional>
 #include <memory>
-#include <utility>
 
 namespace worldtest
 {
 
-// A plain entity for exercising the tree: it does whatever its behaviour says in its tick and draws a disc.
+// What a probe is made of; each field left out keeps its plain default.
+struct ProbeSetup
+{
+    Point position{0.0, 0.0};
+    double radius = 1.0;
+    double energy = 1.0;
+    QColor colour = QColor(10, 20, 30);
+    double velocity = 0.0;
+    double rotation = 0.0;
+};
+
+// A plain entity standing for pellets, meat and anything else that is not a swimmer: it does whatever its
+// behaviour says in its tick and draws a disc.
 class ProbeEntity : public Entity
 {
 public:
     using Behaviour = std::function<void(ProbeEntity&, EntityContainerInterface&)>;
 
-    ProbeEntity(double x, double y, double radius = 1.0, double velocity = 0.0, double rotation = 0.0)
-        : Entity(Transform{x, y, rotation}, radius, QColor(10, 20, 30), 1.0, velocity)
+    explicit ProbeEntity(ProbeSetup const& setup = {})
+        : Entity(Transform{setup.position.x, setup.position.y, setup.rotation}, setup.radius, setup.colour,
+                 setup.energy, setup.velocity)
     {
     }
 
+    // A shared probe made of setup.
+    static std::shared_ptr<ProbeEntity> Make(ProbeSetup const& setup = {})
+    {
+        return std::make_shared<ProbeEntity>(setup);
+    }
+    // A shared probe at (x, y) of the given radius, otherwise plain: the tree tests' usual entity.
     static std::shared_ptr<ProbeEntity> At(double x, double y, double radius = 1.0)
     {
-        return std::make_shared<ProbeEntity>(x, y, radius);
+        return Make({.position = {x, y}, .radius = radius});
     }
 
     std::string_view GetName() const override { return "ProbeEntity"; }
