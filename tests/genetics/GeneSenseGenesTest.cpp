@@ -158,7 +158,7 @@ TYPED_TEST(SenseGene, ExpressionAppendsOneSenseSharingTheObjectsAndAddsTheCost)
 {
     Random::entropy_.seed(15);
     auto const gene = std::dynamic_pointer_cast<typename TypeParam::GeneType>(this->Generate()->Copy(30));
-    auto const owner = MakeOwner();
+    auto const owner = MakeSwimmer();
     Phenotype phenotype;
     phenotype.senses.push_back(nullptr);
     phenotype.baseMetabolism = 0.0;

@@ -42,14 +42,14 @@ TEST(GeneSenseLunarCycle, FreshSenseAddsTheLunarCycleToOneBrainInput)
 {
     Random::entropy_.seed(32);
     GeneSenseLunarCycle const gene(0, 7);
-    auto const owner = MakeOwner();
+    auto const owner = MakeSwimmer();
     Phenotype phenotype;
     gene.ExpressGene(*owner, phenotype);
 
     UniverseParameters parameters;
     parameters.lunarCycle = 0.5;
     std::vector<double> brainInputs(7, 0.25);
-    phenotype.senses.front()->Tick(brainInputs, EmptyContainer(), parameters);
+    phenotype.senses.front()->Tick(brainInputs, FakeContainer(), parameters);
 
     auto const& row = gene.GetOutputConnections()->connections_.front();
     for (std::size_t i = 0; i < brainInputs.size(); ++i)

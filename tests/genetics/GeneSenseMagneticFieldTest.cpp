@@ -209,12 +209,12 @@ TEST(GeneSenseMagneticField, ExpressedSenseTracksTheGenesTargetWithItsRanges)
     // ranges cannot be mistaken for each other.
     State state = START;
     state.target = {500.0, 0.0};
-    auto const owner = MakeOwner();
+    auto const owner = MakeSwimmer();
     Phenotype phenotype;
     MakeMagnetic(state)->ExpressGene(*owner, phenotype);
 
     std::vector<double> brainInputs(7, 0.0);
-    phenotype.senses.front()->Tick(brainInputs, EmptyContainer(), UniverseParameters());
+    phenotype.senses.front()->Tick(brainInputs, FakeContainer(), UniverseParameters());
     // The tagged connector feeds every sense input into every brain input with weight row + 1.
     std::vector<double> const& inputs = phenotype.senses.front()->GetInputs();
     ASSERT_EQ(inputs.size(), 3u);

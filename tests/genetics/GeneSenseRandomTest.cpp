@@ -173,14 +173,14 @@ TEST(GeneSenseRandom, ExpressedSenseFiltersItsOwnCopyOfTheRecords)
 {
     std::vector<FilteredRandom> const records = {{2.0, 2.0, 1.0}, {0.5, 0.5, 0.5}, {-1.0, 1.0, 0.0}};
     auto const gene = MakeRandom(records);
-    auto const owner = MakeOwner();
+    auto const owner = MakeSwimmer();
     Phenotype phenotype;
     phenotype.baseMetabolism = 0.0;
     gene->ExpressGene(*owner, phenotype);
     EXPECT_DOUBLE_EQ(phenotype.baseMetabolism, 3 * 5e-8);
 
     std::vector<double> brainInputs(7, 0.0);
-    phenotype.senses.front()->Tick(brainInputs, EmptyContainer(), UniverseParameters());
+    phenotype.senses.front()->Tick(brainInputs, FakeContainer(), UniverseParameters());
     std::vector<double> const& inputs = phenotype.senses.front()->GetInputs();
     ASSERT_EQ(inputs.size(), 3u);
     EXPECT_EQ(inputs[0], 1.0);

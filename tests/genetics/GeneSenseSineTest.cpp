@@ -113,7 +113,7 @@ TEST(GeneSenseSine, TickingTheExpressedSenseLeavesTheGenesPhasesAtZero)
 {
     // A quarter turn per tick: the first tick already reads the advanced phase.
     auto const gene = MakeSine({{1.0, std::numbers::pi / 2.0, 0.0}, {0.0, 1.0, 0.0}});
-    auto const owner = MakeOwner();
+    auto const owner = MakeSwimmer();
     Phenotype phenotype;
     phenotype.baseMetabolism = 0.0;
     gene->ExpressGene(*owner, phenotype);
@@ -123,7 +123,7 @@ TEST(GeneSenseSine, TickingTheExpressedSenseLeavesTheGenesPhasesAtZero)
     for (int tick = 0; tick < 3; ++tick)
     {
         std::vector<double> brainInputs(7, 0.0);
-        phenotype.senses.front()->Tick(brainInputs, EmptyContainer(), UniverseParameters());
+        phenotype.senses.front()->Tick(brainInputs, FakeContainer(), UniverseParameters());
         readings.push_back(phenotype.senses.front()->GetInputs().front());
     }
     EXPECT_NEAR(readings[0], 1.0, 1e-12);

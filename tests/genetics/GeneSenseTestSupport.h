@@ -8,6 +8,8 @@
 #include "world/EntityContainerInterface.h"
 #include "world/Swimmer.h"
 #include "world/UniverseParameters.h"
+#include "world/support/FakeContainer.h"
+#include "world/support/Makers.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,22 +44,8 @@ template <typename Action> auto FromSeed(unsigned seed, Action&& action)
     return action();
 }
 
-inline std::shared_ptr<Swimmer> MakeOwner(Transform const& transform = {0.0, 0.0, 0.0})
-{
-    Phenotype phenotype;
-    phenotype.brain = std::make_shared<NeuralNetwork>(1, 7, NeuralNetwork::InitialWeights::PassThrough);
-    return std::make_shared<Swimmer>(1.0, transform, nullptr, phenotype, nullptr);
-}
-
-class EmptyContainer : public EntityContainerInterface
-{
-public:
-    void AddEntity(std::shared_ptr<Entity> const&) override {}
-    void ForEachCollidingWith(Point const&, EntityCallback const&) const override {}
-    void ForEachCollidingWith(Line const&, EntityCallback const&) const override {}
-    void ForEachCollidingWith(Rect const&, EntityCallback const&) const override {}
-    void ForEachCollidingWith(Circle const&, EntityCallback const&) const override {}
-};
+using worldtest::FakeContainer;
+using worldtest::MakeSwimmer;
 
 // The member names of a gene's JSON object, sorted.
 inline std::set<std::string> Keys(nlohmann::json const& object)

@@ -10,6 +10,7 @@
 #include "world/organs/SenseTraitsRaycast.h"
 #include "world/organs/SenseTraitsSelf.h"
 #include "world/organs/SenseTraitsTouching.h"
+#include "world/support/FakeContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -102,19 +103,9 @@ std::shared_ptr<GeneSenseTraitsBase> AsTraitGene(std::shared_ptr<Gene> const& ge
 }
 
 // A world with nothing in it besides the owner, which is never in a container.
-class EmptyContainer : public EntityContainerInterface
-{
-public:
-    void AddEntity(std::shared_ptr<Entity> const&) override {}
-    void ForEachCollidingWith(Point const&, EntityCallback const&) const override {}
-    void ForEachCollidingWith(Line const&, EntityCallback const&) const override {}
-    void ForEachCollidingWith(Rect const&, EntityCallback const&) const override {}
-    void ForEachCollidingWith(Circle const&, EntityCallback const&) const override {}
-};
-
 EntityContainerInterface const& EmptyWorld()
 {
-    static EmptyContainer const world;
+    static worldtest::FakeContainer const world;
     return world;
 }
 
@@ -389,7 +380,7 @@ TEST(GeneSenseTraits, RaycastDistanceAndRotationTakeUnboundedNormalSteps)
     }
     EXPECT_EQ(gene.Serialise()["Distance"], gene.GetDistance());
     EXPECT_EQ(gene.Serialise()["Rotation"], gene.GetRotation());
-    auto const owner = MakeOwner();
+    auto const owner = MakeSwimmer();
     Phenotype phenotype;
     gene.ExpressGene(*owner, phenotype);
     Line const ray = dynamic_cast<SenseTraitsRaycast const&>(*phenotype.senses.at(0)).GetLine();
@@ -399,7 +390,7 @@ TEST(GeneSenseTraits, RaycastDistanceAndRotationTakeUnboundedNormalSteps)
 
 TEST(GeneSenseTraits, ExpressionAddsOneSenseOfTheKindPlacedByTheGene)
 {
-    auto const owner = MakeOwner({100.0, 50.0, 0.5});
+    auto const owner = MakeSwimmer({.transform = {100.0, 50.0, 0.5}});
     Phenotype phenotype;
     double const startCost = phenotype.baseMetabolism;
 
@@ -438,7 +429,7 @@ TEST(GeneSenseTraits, ExpressedSenseReadsWithACopyOfTheGenesNormalisers)
 {
     // A self sense counts its owner once, so each input shows its own normaliser: 1 over {0, 10} to {0, 1} is 0.1,
     // 1 over {0, 4} to {0, -1} is -0.25.
-    auto const owner = MakeOwner();
+    auto const owner = MakeSwimmer();
     Phenotype phenotype;
     GeneSenseTraitsSelf const gene({MakeNormaliser(Trait::Presence, {0.0, 10.0}, {0.0, 1.0}),
                                     MakeNormaliser(Trait::Presence, {0.0, 4.0}, {0.0, -1.0})},

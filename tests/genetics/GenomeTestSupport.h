@@ -7,6 +7,7 @@
 #include "genetics/Gene.h"
 #include "genetics/Genome.h"
 #include "world/Swimmer.h"
+#include "world/support/Makers.h"
 
 #include <map>
 #include <memory>
@@ -110,11 +111,7 @@ inline void Reseed(unsigned seed)
     Random::entropy_.seed(seed);
 }
 
-// A swimmer for expressing genes into; genes never use it beyond keeping a reference.
-inline std::shared_ptr<Swimmer> MakeSwimmer()
-{
-    return std::make_shared<Swimmer>(1.0, Transform{0.0, 0.0, 0.0},
-                                     std::make_shared<Genome>(std::vector<std::shared_ptr<Gene>>{}));
-}
+// Genes never use the swimmer they are expressed into beyond keeping a reference.
+using worldtest::MakeSwimmer;
 
 } // namespace GenomeTesting

@@ -7,6 +7,7 @@
 #include "genetics/Genome.h"
 #include "genetics/genes/GeneSenseTraitsBase.h"
 #include "world/Swimmer.h"
+#include "world/support/Makers.h"
 
 #include <gtest/gtest.h>
 
@@ -51,12 +52,7 @@ inline Normaliser MakeNormaliser(Trait trait, Zoan::Range<double> from, Zoan::Ra
     return {trait, Zoan::RangeConverter(from, to)};
 }
 
-// A swimmer with no organs, to own the senses under test.
-inline std::shared_ptr<Swimmer> MakeOwner(Transform const& transform = {0.0, 0.0, 0.0})
-{
-    auto genome = std::make_shared<Genome>(std::vector<std::shared_ptr<Gene>>{});
-    return std::make_shared<Swimmer>(1.0, transform, genome, Phenotype{}, nullptr);
-}
+using worldtest::MakeSwimmer;
 
 // What the genes' shared random make-up draws first, drawn here in the same order.
 struct Shape
