@@ -1,10 +1,10 @@
 #include "GeneTestSupport.h"
 
 #include "foundation/NeuralNetwork.h"
-#include "foundation/Transform.h"
 #include "genetics/Genome.h"
 #include "genetics/genes/GeneBrain.h"
 #include "world/Swimmer.h"
+#include "world/support/Makers.h"
 
 #include <gtest/gtest.h>
 
@@ -94,8 +94,7 @@ TEST(GeneBrain, FreshGeneDrawsItsDominanceBeforeItsWeights)
 
 TEST(GeneBrain, ExpressionHandsOverTheNetworkAndChargesForItsSize)
 {
-    auto const swimmer = std::make_shared<Swimmer>(1.0, Transform{0.0, 0.0, 0.0},
-                                                   std::make_shared<Genome>(std::vector<std::shared_ptr<Gene>>{}));
+    auto const swimmer = worldtest::MakeSwimmer();
     Phenotype phenotype;
     GeneBrain const first(3, 7);
     first.ExpressGene(*swimmer, phenotype);

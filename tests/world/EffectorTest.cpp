@@ -1,7 +1,6 @@
-#include "support/FakeContainer.h"
 #include "support/Makers.h"
+#include "support/OrganTest.h"
 
-#include "world/UniverseParameters.h"
 #include "world/organs/Effector.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +8,7 @@
 #include <cmath>
 #include <numeric>
 
-using worldtest::FakeContainer;
 using worldtest::IdentityConnector;
-using worldtest::MakeSwimmer;
 using worldtest::PassThroughNetwork;
 
 namespace
@@ -39,12 +36,7 @@ protected:
     }
 };
 
-struct EffectorTest : testing::Test
-{
-    std::shared_ptr<Swimmer> owner = MakeSwimmer({.transform = {0.0, 0.0, 0.0}, .energy = 0.5});
-    FakeContainer container;
-    UniverseParameters parameters;
-};
+using EffectorTest = worldtest::OrganTest;
 
 TEST_F(EffectorTest, TickRunsTheBrainOutputsThroughConnectorAndNetworkAndReturnsTheCost)
 {

@@ -1,16 +1,13 @@
-#include "support/FakeContainer.h"
 #include "support/Makers.h"
+#include "support/OrganTest.h"
 
-#include "world/UniverseParameters.h"
 #include "world/organs/Sense.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using worldtest::FakeContainer;
 using worldtest::IdentityConnector;
-using worldtest::MakeSwimmer;
 using worldtest::PassThroughNetwork;
 
 namespace
@@ -37,12 +34,7 @@ public:
     int ticks = 0;
 };
 
-struct SenseTest : testing::Test
-{
-    std::shared_ptr<Swimmer> owner = MakeSwimmer({.transform = {0.0, 0.0, 0.0}, .energy = 0.5});
-    FakeContainer container;
-    UniverseParameters parameters;
-};
+using SenseTest = worldtest::OrganTest;
 
 TEST_F(SenseTest, TickAdvancesPrimesThinksAndAddsIntoTheBrainInputs)
 {

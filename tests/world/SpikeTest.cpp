@@ -1,5 +1,7 @@
 #include "world/Spike.h"
 
+#include "support/Makers.h"
+
 #include "genetics/Genome.h"
 #include "world/QuadTree.h"
 #include "world/Swimmer.h"
@@ -20,9 +22,7 @@ protected:
     // A swimmer without organs, touching the spike at the origin.
     std::shared_ptr<Swimmer> AddSwimmer(double x, double velocity, double rotation)
     {
-        auto swimmer = std::make_shared<Swimmer>(0.3, Transform{x, 0.0, rotation}, nullptr, Phenotype{},
-                                                 std::shared_ptr<Swimmer>{});
-        swimmer->velocity_ = velocity;
+        auto swimmer = worldtest::MakeSwimmer({.transform = {x, 0.0, rotation}, .energy = 0.3, .velocity = velocity});
         tree_.AddEntity(swimmer);
         return swimmer;
     }
