@@ -1,4 +1,4 @@
-#include "world/support/Makers.h"
+#include "GeneTestSupport.h"
 
 #include "foundation/Random.h"
 #include "foundation/RangeConverter.h"
@@ -10,6 +10,7 @@
 #include "genetics/genes/GeneEffectorTail.h"
 #include "world/organs/EffectorProboscisMouth.h"
 #include "world/organs/EffectorSpike.h"
+#include "world/support/Makers.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,6 @@ namespace
 {
 
 constexpr double TWO_PI = 2.0 * std::numbers::pi;
-
-// A gene whose registered mutations can be run one at a time.
-template <typename GeneType> struct Exposed : GeneType
-{
-    using GeneType::GeneType;
-    void RunMutation(std::size_t index) { this->mutations_.at(index)(); }
-    std::vector<double> const& Weights() const { return this->mutationWeights_; }
-};
 
 std::shared_ptr<NeuralNetwork> Network(unsigned layers, unsigned width)
 {
@@ -64,34 +57,33 @@ TEST(GeneEffectorBase, RegistersTheCommonMutationsFirstThenEachGenesOwn)
         return own;
     };
     auto connector = IdentityConnector(7, 0);
-    EXPECT_EQ(Exposed<GeneEffectorTail>(Network(0, 3), connector, 1.0).Weights(), common);
-    EXPECT_EQ(Exposed<GeneEffectorFilterMouth>(Network(0, 0), connector, 1.0).Weights(), common);
-    EXPECT_EQ(Exposed<GeneEffectorProboscisMouth>(Network(0, 0), connector, 1.0, 5.0).Weights(), with({100.0}));
-    EXPECT_EQ(Exposed<GeneEffectorSpike>(Network(0, 0), connector, 1.0, 0.0, 5.0).Weights(), with({100.0, 100.0}));
-    EXPECT_EQ(
-        Exposed<GeneEffectorSpringTail>(Network(0, 2), connector, 1.0, DEFAULT_CHARGE_RATE, 0.0002, 0.5).Weights(),
-        with({100.0, 100.0, 100.0, 100.0}));
+    EXPECT_EQ(Probe<GeneEffectorTail>(Network(0, 3), connector, 1.0).Weights(), common);
+    EXPECT_EQ(Probe<GeneEffectorFilterMouth>(Network(0, 0), connector, 1.0).Weights(), common);
+    EXPECT_EQ(Probe<GeneEffectorProboscisMouth>(Network(0, 0), connector, 1.0, 5.0).Weights(), with({100.0}));
+    EXPECT_EQ(Probe<GeneEffectorSpike>(Network(0, 0), connector, 1.0, 0.0, 5.0).Weights(), with({100.0, 100.0}));
+    EXPECT_EQ(Probe<GeneEffectorSpringTail>(Network(0, 2), connector, 1.0, DEFAULT_CHARGE_RATE, 0.0002, 0.5).Weights(),
+              with({100.0, 100.0, 100.0, 100.0}));
 }
 
 TEST(GeneEffectorBase, RowMutationsReplaceTheNetworkAndLeaveExpressedOrgansAlone)
 {
     auto owner = MakeSwimmer({.energy = 0.5});
-    Exposed<GeneEffectorTail> gene(Network(0, 3), IdentityConnector(7, 3), 1.0);
+    Probe<GeneEffectorTail> gene(Network(0, 3), IdentityConnector(7, 3), 1.0);
     Phenotype phenotype;
     gene.ExpressGene(*owner, phenotype);
     auto const original = gene.GetNetwork();
 
     // Removal needs two layers; insertion on no layers puts an identity layer at 0.
-    gene.RunMutation(1);
+    gene.Run(1);
     EXPECT_EQ(gene.GetNetwork(), original);
-    gene.RunMutation(0);
+    gene.Run(0);
     ASSERT_EQ(gene.GetNetwork()->layers_.size(), 1u);
     EXPECT_EQ(gene.GetNetwork()->layers_[0], NeuralNetwork::CreatePassThroughLayer(3));
     auto const oneLayer = gene.GetNetwork();
-    gene.RunMutation(1);
+    gene.Run(1);
     EXPECT_EQ(gene.GetNetwork(), oneLayer);
-    gene.RunMutation(0);
-    gene.RunMutation(1);
+    gene.Run(0);
+    gene.Run(1);
     EXPECT_EQ(gene.GetNetwork()->layers_.size(), 1u);
     EXPECT_EQ(gene.GetNetwork()->width_, 3u);
 
@@ -101,15 +93,15 @@ TEST(GeneEffectorBase, RowMutationsReplaceTheNetworkAndLeaveExpressedOrgansAlone
 
 TEST(GeneEffectorBase, ConnectionMutationsBuildNewObjects)
 {
-    Exposed<GeneEffectorTail> gene(std::make_shared<NeuralNetwork>(1, 3, NeuralNetwork::InitialWeights::Random),
-                                   IdentityConnector(7, 3), 1.0);
+    Probe<GeneEffectorTail> gene(std::make_shared<NeuralNetwork>(1, 3, NeuralNetwork::InitialWeights::Random),
+                                 IdentityConnector(7, 3), 1.0);
     auto const network = gene.GetNetwork();
     auto const connector = gene.GetInputConnections();
     auto const layers = network->layers_;
     auto const connections = connector->connections_;
 
-    gene.RunMutation(2);
-    gene.RunMutation(3);
+    gene.Run(2);
+    gene.Run(3);
     EXPECT_NE(gene.GetNetwork(), network);
     EXPECT_NE(gene.GetInputConnections(), connector);
     EXPECT_EQ(network->layers_, layers);
@@ -120,22 +112,22 @@ TEST(GeneEffectorBase, ColumnMutationsKeepNetworkAndConnectorInStep)
 {
     std::vector<unsigned> inserted;
     std::vector<unsigned> removed;
-    auto watch = [&inserted, &removed](Exposed<GeneEffectorTail>& gene)
+    auto watch = [&inserted, &removed](Probe<GeneEffectorTail>& gene)
     {
         gene.AddColumnInsertedAndRemovedMutations(
             1.0, [&inserted](unsigned index) { inserted.push_back(index); }, 1.0,
             [&removed](unsigned index) { removed.push_back(index); });
     };
 
-    Exposed<GeneEffectorTail> layered(Network(1, 3), IdentityConnector(7, 3), 1.0);
+    Probe<GeneEffectorTail> layered(Network(1, 3), IdentityConnector(7, 3), 1.0);
     watch(layered);
-    layered.RunMutation(4);
+    layered.Run(4);
     ASSERT_EQ(inserted.size(), 1u);
     EXPECT_LE(inserted[0], 3u);
     EXPECT_EQ(layered.GetNetwork()->width_, 4u);
     EXPECT_EQ(layered.GetNetwork()->layers_[0].size(), 4u);
     EXPECT_EQ(layered.GetInputConnections()->connections_[0].size(), 4u);
-    layered.RunMutation(5);
+    layered.Run(5);
     ASSERT_EQ(removed.size(), 1u);
     EXPECT_LE(removed[0], 3u);
     EXPECT_TRUE(layered.GetNetwork()->Validate());
@@ -143,14 +135,14 @@ TEST(GeneEffectorBase, ColumnMutationsKeepNetworkAndConnectorInStep)
     EXPECT_EQ(layered.GetInputConnections()->connections_[6].size(), 3u);
 
     // Without layers the insertion index can only be 0 and removal does nothing; nor does it from one node.
-    Exposed<GeneEffectorTail> bare(Network(0, 3), IdentityConnector(7, 3), 1.0);
+    Probe<GeneEffectorTail> bare(Network(0, 3), IdentityConnector(7, 3), 1.0);
     watch(bare);
-    bare.RunMutation(4);
+    bare.Run(4);
     EXPECT_EQ(inserted.back(), 0u);
-    bare.RunMutation(5);
-    Exposed<GeneEffectorTail> single(Network(1, 1), IdentityConnector(7, 1), 1.0);
+    bare.Run(5);
+    Probe<GeneEffectorTail> single(Network(1, 1), IdentityConnector(7, 1), 1.0);
     watch(single);
-    single.RunMutation(5);
+    single.Run(5);
     EXPECT_EQ(removed.size(), 1u);
     EXPECT_EQ(single.GetNetwork()->width_, 1u);
 }
@@ -259,16 +251,16 @@ TEST(EffectorGenes, SerialiseWritesTheMembersSortedByKey)
 TEST(EffectorGenes, ProboscisLengthFloorsAtOneOnlyOnceMutated)
 {
     auto const connector = IdentityConnector(7, 0);
-    Exposed<GeneEffectorProboscisMouth> shortOne(Network(0, 0), connector, 1.0, 0.4);
+    Probe<GeneEffectorProboscisMouth> shortOne(Network(0, 0), connector, 1.0, 0.4);
     EXPECT_EQ(std::dynamic_pointer_cast<GeneEffectorProboscisMouth>(shortOne.Copy(0))->GetLength(), 0.4);
-    shortOne.RunMutation(4);
+    shortOne.Run(4);
     EXPECT_GE(shortOne.GetLength(), 1.0);
 
     int floored = 0;
     for (int i = 0; i < 100; ++i)
     {
-        Exposed<GeneEffectorProboscisMouth> gene(Network(0, 0), connector, 1.0, 1.0);
-        gene.RunMutation(4);
+        Probe<GeneEffectorProboscisMouth> gene(Network(0, 0), connector, 1.0, 1.0);
+        gene.Run(4);
         EXPECT_GE(gene.GetLength(), 1.0);
         floored += gene.GetLength() == 1.0;
     }
@@ -282,13 +274,13 @@ TEST(EffectorGenes, SpikeBearingMirrorsBelowZeroAndWrapsAboveAFullTurn)
     for (int i = 0; i < 200; ++i)
     {
         // Near 0 a negative draw is mirrored to a small positive bearing, never wrapped to near 2π.
-        Exposed<GeneEffectorSpike> low(Network(0, 0), connector, 1.0, 0.01, 5.0);
-        low.RunMutation(4);
+        Probe<GeneEffectorSpike> low(Network(0, 0), connector, 1.0, 0.01, 5.0);
+        low.Run(4);
         EXPECT_GE(low.GetBearing(), 0.0);
         EXPECT_LT(low.GetBearing(), 1.5);
 
-        Exposed<GeneEffectorSpike> high(Network(0, 0), connector, 1.0, TWO_PI - 0.01, 5.0);
-        high.RunMutation(4);
+        Probe<GeneEffectorSpike> high(Network(0, 0), connector, 1.0, TWO_PI - 0.01, 5.0);
+        high.Run(4);
         EXPECT_LT(high.GetBearing(), TWO_PI);
         EXPECT_TRUE(high.GetBearing() < 1.5 || high.GetBearing() > TWO_PI - 1.5) << high.GetBearing();
         wrapped += high.GetBearing() < 1.5;
@@ -299,8 +291,8 @@ TEST(EffectorGenes, SpikeBearingMirrorsBelowZeroAndWrapsAboveAFullTurn)
     int negative = 0;
     for (int i = 0; i < 100; ++i)
     {
-        Exposed<GeneEffectorSpike> stubby(Network(0, 0), connector, 1.0, 1.0, 0.1);
-        stubby.RunMutation(5);
+        Probe<GeneEffectorSpike> stubby(Network(0, 0), connector, 1.0, 1.0, 0.1);
+        stubby.Run(5);
         negative += stubby.GetLength() < 0.0;
     }
     EXPECT_GT(negative, 10);
@@ -310,25 +302,25 @@ TEST(EffectorGenes, SpringTailMutationsOrderRangesAndNeverMoveZero)
 {
     auto const connector = IdentityConnector(7, 2);
     Zoan::RangeConverter const reversed({0.1, -1.0}, {0.0, 0.00001});
-    Exposed<GeneEffectorSpringTail> source(Network(0, 2), connector, 1.0, reversed, 0.0002, 0.5);
-    source.RunMutation(4);
+    Probe<GeneEffectorSpringTail> source(Network(0, 2), connector, 1.0, reversed, 0.0002, 0.5);
+    source.Run(4);
     EXPECT_NEAR(source.GetChargeRate().GetFrom().First, -1.0, 0.25);
     EXPECT_NEAR(source.GetChargeRate().GetFrom().Last, 0.1, 0.025);
     EXPECT_EQ(source.GetChargeRate().GetTo().First, 0.0);
     EXPECT_EQ(source.GetChargeRate().GetTo().Last, 0.00001);
 
-    Exposed<GeneEffectorSpringTail> target(Network(0, 2), connector, 1.0, reversed, 0.0, 0.5);
-    target.RunMutation(5);
+    Probe<GeneEffectorSpringTail> target(Network(0, 2), connector, 1.0, reversed, 0.0, 0.5);
+    target.Run(5);
     EXPECT_EQ(target.GetChargeRate().GetFrom().First, 0.1);
     EXPECT_EQ(target.GetChargeRate().GetTo().First, 0.0);
     EXPECT_NEAR(target.GetChargeRate().GetTo().Last, 0.00001, 0.000005);
-    target.RunMutation(6);
+    target.Run(6);
     EXPECT_EQ(target.GetEnergyCap(), 0.0);
 
     int negative = 0;
     for (int i = 0; i < 100; ++i)
     {
-        target.RunMutation(7);
+        target.Run(7);
         EXPECT_GE(target.GetTrigger(), -1.0);
         EXPECT_LE(target.GetTrigger(), 1.0);
         negative += target.GetTrigger() < 0.0;

@@ -20,14 +20,7 @@ using FilteredRandom = SenseRandom::FilteredRandom;
 namespace
 {
 
-using RandomProbe = Probe<GeneSenseRandom>;
-
-std::shared_ptr<RandomProbe> MakeRandom(std::vector<FilteredRandom> records)
-{
-    auto const width = static_cast<unsigned>(records.size());
-    auto const network = std::make_shared<NeuralNetwork>(0, width, NeuralNetwork::InitialWeights::PassThrough);
-    return std::make_shared<RandomProbe>(network, TaggedConnector(width, 7), std::move(records), 50.0);
-}
+constexpr auto MakeRandom = &MakeProbe<GeneSenseRandom, FilteredRandom>;
 
 auto Fields(std::vector<FilteredRandom> const& records)
 {

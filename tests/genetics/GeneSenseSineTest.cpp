@@ -19,14 +19,7 @@ using SineWave = SenseSine::SineWave;
 namespace
 {
 
-using SineProbe = Probe<GeneSenseSine>;
-
-std::shared_ptr<SineProbe> MakeSine(std::vector<SineWave> waves)
-{
-    auto const width = static_cast<unsigned>(waves.size());
-    auto const network = std::make_shared<NeuralNetwork>(0, width, NeuralNetwork::InitialWeights::PassThrough);
-    return std::make_shared<SineProbe>(network, TaggedConnector(width, 7), std::move(waves), 50.0);
-}
+constexpr auto MakeSine = &MakeProbe<GeneSenseSine, SineWave>;
 
 auto Fields(std::vector<SineWave> const& waves)
 {

@@ -25,17 +25,6 @@
 namespace GeneSenseTestSupport
 {
 
-// A sense gene whose registered mutations can be run one at a time and read back.
-template <typename G> class Probe : public G
-{
-public:
-    using G::G;
-
-    // Runs the mutation registered at index (0-based, registration order) without the dominance drift.
-    void Run(std::size_t index) { this->mutations_.at(index)(); }
-    std::vector<double> Weights() const { return this->mutationWeights_; }
-};
-
 // Runs action on a random source in a known state: seeded, with no normal value kept from an earlier pair.
 template <typename Action> auto FromSeed(unsigned seed, Action&& action)
 {
@@ -68,6 +57,15 @@ inline std::shared_ptr<NeuralNetworkConnector> TaggedConnector(unsigned inputs, 
         rows.emplace_back(outputs, static_cast<double>(i + 1));
     }
     return std::make_shared<NeuralNetworkConnector>(std::move(rows));
+}
+
+// A gene of kind G over its records, with a pass-through network as wide as they are, a tagged connector to a brain
+// of seven and a dominance of 50.
+template <typename G, typename Record> std::shared_ptr<Probe<G>> MakeProbe(std::vector<Record> records)
+{
+    auto const width = static_cast<unsigned>(records.size());
+    return std::make_shared<Probe<G>>(worldtest::PassThroughNetwork(width), TaggedConnector(width, 7),
+                                      std::move(records), 50.0);
 }
 
 } // namespace GeneSenseTestSupport

@@ -4,10 +4,22 @@
 #include "genetics/ChromosomePair.h"
 #include "genetics/Gene.h"
 
+#include <cstddef>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+// A gene of kind G whose registered mutations can be run one at a time and read back.
+template <typename G> class Probe : public G
+{
+public:
+    using G::G;
+
+    // Runs the mutation registered at index (0-based, registration order) without the dominance drift.
+    void Run(std::size_t index) { this->mutations_.at(index)(); }
+    std::vector<double> const& Weights() const { return this->mutationWeights_; }
+};
 
 // A gene with one number and mutations of the given weights. Mutation i records i and draws one
 // uniform value, so tests can follow both the choice and the order of draws.

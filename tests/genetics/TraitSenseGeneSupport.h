@@ -37,16 +37,6 @@ enum MutationIndex : std::size_t
     FIRST_OWN_MUTATION,
 };
 
-// A gene whose registered mutations the tests can run one at a time.
-template <typename G> class Probe : public G
-{
-public:
-    using G::G;
-
-    void Run(std::size_t index) { this->mutations_.at(index)(); }
-    std::vector<double> const& Weights() const { return this->mutationWeights_; }
-};
-
 inline Normaliser MakeNormaliser(Trait trait, Zoan::Range<double> from, Zoan::Range<double> to)
 {
     return {trait, Zoan::RangeConverter(from, to)};
