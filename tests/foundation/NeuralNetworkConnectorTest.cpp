@@ -1,6 +1,7 @@
 #include "foundation/NeuralNetworkConnector.h"
 
 #include "foundation/Random.h"
+#include "support/KeptGaussian.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,6 @@ namespace
 {
 
 using Connections = NeuralNetworkConnector::Connections;
-
-void DrainKeptGaussian()
-{
-    std::mt19937 const before = Random::entropy_;
-    Random::Gaussian(0.0, 1.0);
-    if (Random::entropy_ != before)
-    {
-        Random::Gaussian(0.0, 1.0);
-    }
-}
 
 // The number of 1.0 weights in each row and in each column, all other weights being 0.0.
 struct Wiring

@@ -1,6 +1,7 @@
 #include "foundation/NeuralNetwork.h"
 
 #include "foundation/Random.h"
+#include "support/KeptGaussian.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -15,18 +16,6 @@ namespace
 {
 
 using Layers = NeuralNetwork::Layers;
-
-// The shared normal distribution may hold the second value of a pair from an earlier draw; after this the next call
-// generates a fresh pair, so a reference distribution over a copy of the engine stays in step.
-void DrainKeptGaussian()
-{
-    std::mt19937 const before = Random::entropy_;
-    Random::Gaussian(0.0, 1.0);
-    if (Random::entropy_ != before)
-    {
-        Random::Gaussian(0.0, 1.0);
-    }
-}
 
 // Width 3: row k of layer 1 holds the weights of node k.
 NeuralNetwork ThreeWide()

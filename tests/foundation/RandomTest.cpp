@@ -1,5 +1,7 @@
 #include "foundation/Random.h"
 
+#include "support/KeptGaussian.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,18 +12,6 @@
 
 namespace
 {
-
-// The normal distribution keeps the second value of each pair across calls, whoever made them; after this the next
-// call generates a fresh pair.
-void DrainKeptGaussian()
-{
-    std::mt19937 const before = Random::entropy_;
-    Random::Gaussian(0.0, 1.0);
-    if (Random::entropy_ != before)
-    {
-        Random::Gaussian(0.0, 1.0);
-    }
-}
 
 double Canonical(std::mt19937& engine)
 {

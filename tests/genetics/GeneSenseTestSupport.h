@@ -28,7 +28,7 @@ namespace GeneSenseTestSupport
 // Runs action on a random source in a known state: seeded, with no normal value kept from an earlier pair.
 template <typename Action> auto FromSeed(unsigned seed, Action&& action)
 {
-    DrainGaussian();
+    DrainKeptGaussian();
     Random::entropy_.seed(seed);
     return action();
 }

@@ -55,7 +55,7 @@ TEST(GeneSenseTraitsBase, TransformNudgeDrawsXYRotationAndNeverMovesAZero)
 {
     Reseed(5);
     BaseProbe gene(TwoNormalisers(), 0, 7, {0.0, 24.0, 0.6});
-    DrainGaussian();
+    DrainKeptGaussian();
     std::mt19937 mirror = Random::entropy_;
     gene.Run(TRANSFORM_NUDGE);
 
@@ -72,7 +72,7 @@ TEST(GeneSenseTraitsBase, SourceNudgeOrdersTheBoundsThenNudgesEach)
 {
     Reseed(8);
     BaseProbe gene({MakeNormaliser(Trait::Energy, {10.0, 2.0}, {0.0, -1.0})}, 0, 7, {0.0, 0.0, 0.0});
-    DrainGaussian();
+    DrainKeptGaussian();
     std::mt19937 mirror = Random::entropy_;
     gene.Run(SOURCE_NUDGE);
 

@@ -206,11 +206,11 @@ TEST(GeneSenseTraits, SelfAndTouchingGenerateDrawShapeAndOffsetThenDominance)
         Shape const touchingShape = DrawShape();
         double const y = Random::Number(0.0, 20.0);
         double const rotation = Random::Gaussian(0.0, std::numbers::pi);
-        DrainGaussian();
+        DrainKeptGaussian();
         std::mt19937 const afterTouching = Random::entropy_;
         Reseed(seed);
         auto const touching = AsTraitGene(GeneSenseTraitsTouching::Generate(7));
-        DrainGaussian();
+        DrainKeptGaussian();
         Random::entropy_ = afterTouching;
         ExpectFreshParts(*touching, touchingShape);
         EXPECT_EQ(touching->GetTransform().x, 0.0);
@@ -342,7 +342,7 @@ TEST(GeneSenseTraits, RadiusMutationNeverTakesTheRadiusBelowATenth)
     for (int i = 0; i < 200; ++i)
     {
         double const before = gene.GetRadius();
-        DrainGaussian();
+        DrainKeptGaussian();
         std::mt19937 mirror = Random::entropy_;
         gene.Run(radiusMutation);
         double const drawn = before + std::normal_distribution<double>(0.0, 1.0)(mirror) * (before * (1.0 / 3.0));
@@ -359,7 +359,7 @@ TEST(GeneSenseTraits, RaycastDistanceAndRotationTakeUnboundedNormalSteps)
     std::size_t const distanceMutation = FIRST_OWN_MUTATION;
     std::size_t const rotationMutation = FIRST_OWN_MUTATION + 1;
 
-    DrainGaussian();
+    DrainKeptGaussian();
     std::mt19937 mirror = Random::entropy_;
     gene.Run(distanceMutation);
     gene.Run(rotationMutation);

@@ -59,7 +59,7 @@ TEST(Gene, CopyWithoutMutationsEqualsTheOriginal)
 
 TEST(Gene, CopyMutatesTheCopyOnlyInTheOrderIndexMutationDominance)
 {
-    DrainGaussian();
+    DrainKeptGaussian();
     Random::entropy_.seed(11);
     std::mt19937 mirror = Random::entropy_;
 
@@ -103,7 +103,7 @@ TEST(Gene, MutationsArePickedByWeight)
 
 TEST(Gene, SingleMutationRunsWithoutDrawingAnIndex)
 {
-    DrainGaussian();
+    DrainKeptGaussian();
     Random::entropy_.seed(5);
     std::mt19937 mirror = Random::entropy_;
 

@@ -3,6 +3,7 @@
 #include "foundation/Random.h"
 #include "genetics/ChromosomePair.h"
 #include "genetics/Gene.h"
+#include "support/KeptGaussian.h"
 
 #include <cstddef>
 #include <memory>
@@ -58,18 +59,6 @@ public:
 inline std::shared_ptr<Gene> MakeGene(double dominance, int value = 0)
 {
     return std::make_shared<TestGene>(dominance, std::vector<double>{Gene::BASE_WEIGHT}, value);
-}
-
-// Leaves the program-wide normal distribution without a kept value, so that its next value comes
-// from the engine and a fresh distribution over a copy of the engine repeats it.
-inline void DrainGaussian()
-{
-    std::mt19937 const before = Random::entropy_;
-    Random::Gaussian(0.0, 1.0);
-    if (Random::entropy_ != before)
-    {
-        Random::Gaussian(0.0, 1.0);
-    }
 }
 
 // The canonical uniform value in [0, 1) that the system's draws are made of.

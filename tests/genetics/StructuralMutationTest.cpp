@@ -26,7 +26,7 @@ std::size_t MirrorKind(std::mt19937& engine)
 // the kind was drawn).
 template <typename Wanted> void SeedForKind(std::size_t kind, Wanted wanted)
 {
-    DrainGaussian();
+    DrainKeptGaussian();
     for (unsigned seed = 1;; ++seed)
     {
         Random::entropy_.seed(seed);

@@ -107,7 +107,7 @@ inline void DrainDualPeaks()
 // Restarts the program-wide source at seed with no normal value kept from an earlier pair.
 inline void Reseed(unsigned seed)
 {
-    DrainGaussian();
+    DrainKeptGaussian();
     Random::entropy_.seed(seed);
 }
 } // namespace TraitSenseTesting

@@ -1,4 +1,5 @@
 #include "support/FakeContainer.h"
+#include "support/KeptGaussian.h"
 #include "support/Makers.h"
 
 #include "foundation/NeuralNetwork.h"
@@ -101,17 +102,6 @@ private:
 std::shared_ptr<Genome> EmptyGenome()
 {
     return std::make_shared<Genome>(std::vector<std::shared_ptr<Gene>>{});
-}
-
-// Leaves the shared normal distribution without a kept value, so that reseeding repeats its draws exactly.
-void DropKeptGaussian()
-{
-    std::mt19937 const before = Random::entropy_;
-    Random::Gaussian<double>(0.0, 1.0);
-    if (Random::entropy_ != before)
-    {
-        Random::Gaussian<double>(0.0, 1.0);
-    }
 }
 
 UniverseParameters const PARAMETERS{};
@@ -223,7 +213,7 @@ TEST(SwimmerTest, MeatChunksScatterAlongTheirHeadingsWithTheBodysDrift)
     swimmer->health_ = 0.0;
     FakeContainer container;
 
-    DropKeptGaussian();
+    DrainKeptGaussian();
     Random::entropy_.seed(7);
     swimmer->Tick(container, PARAMETERS);
     auto const chunks = container.Added<MeatChunk>();
@@ -239,7 +229,7 @@ TEST(SwimmerTest, MeatChunksScatterAlongTheirHeadingsWithTheBodysDrift)
     }
 
     // Draw order: the base angle, then per chunk its distance and then its angle jitter.
-    DropKeptGaussian();
+    DrainKeptGaussian();
     Random::entropy_.seed(7);
     double const base = Random::Number<double>(0.0, TWO_PI);
     double const distance = Random::Gaussian<double>(10.0, 2.5);
