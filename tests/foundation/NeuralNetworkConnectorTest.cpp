@@ -1,7 +1,7 @@
 #include "foundation/NeuralNetworkConnector.h"
 
 #include "foundation/Random.h"
-#include "support/KeptGaussian.h"
+#include "support/RandomDraws.h"
 
 #include <gtest/gtest.h>
 

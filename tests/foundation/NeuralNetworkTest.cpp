@@ -1,7 +1,7 @@
 #include "foundation/NeuralNetwork.h"
 
 #include "foundation/Random.h"
-#include "support/KeptGaussian.h"
+#include "support/RandomDraws.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

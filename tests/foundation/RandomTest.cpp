@@ -1,6 +1,6 @@
 #include "foundation/Random.h"
 
-#include "support/KeptGaussian.h"
+#include "support/RandomDraws.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +9,6 @@
 #include <random>
 #include <utility>
 #include <vector>
-
-namespace
-{
-
-double Canonical(std::mt19937& engine)
-{
-    return std::generate_canonical<double, std::numeric_limits<double>::digits>(engine);
-}
-
-} // namespace
 
 TEST(RandomTest, EngineGivesThePublishedCheckValuesForTheDefaultSeed)
 {

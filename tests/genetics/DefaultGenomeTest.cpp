@@ -193,12 +193,10 @@ TEST(DefaultGenome, PresetBranchMakesItsGenesInListOrder)
     };
 
     unsigned const seed = SeedChoosing(false);
-    DrainDualPeaks();
     Reseed(seed);
     Random::Boolean();
     nlohmann::json const expected = Genome::Serialise(preset());
 
-    DrainDualPeaks();
     Reseed(seed);
     EXPECT_EQ(Genome::Serialise(GeneFactory::Get().GenerateDefaultGenome(7)), expected);
 }
@@ -206,12 +204,10 @@ TEST(DefaultGenome, PresetBranchMakesItsGenesInListOrder)
 TEST(DefaultGenome, GeneratorBranchMakesTheDesignByName)
 {
     unsigned const seed = SeedChoosing(true);
-    DrainDualPeaks();
     Reseed(seed);
     Random::Boolean();
     nlohmann::json const expected = Genome::Serialise(GeneFactory::Get().GenerateCustomGenome(DESIGN, 7));
 
-    DrainDualPeaks();
     Reseed(seed);
     EXPECT_EQ(Genome::Serialise(GeneFactory::Get().GenerateDefaultGenome(7)), expected);
 }

@@ -148,13 +148,11 @@ TEST(GeneFactory, RandomGenomeDrawsTheSpikeChanceFirstThenTheRolesInTagOrder)
         for (std::mt19937 engine(seed); !fits(canonical(engine)); engine.seed(++seed))
         {
         }
-        TraitSenseTesting::DrainDualPeaks();
-        TraitSenseTesting::Reseed(seed);
+        Reseed(seed);
         canonical(Random::entropy_);
         auto const expected = GeneFactory::Get().GenerateCustomGenome(roles(spiked ? 1 : 0), 7);
 
-        TraitSenseTesting::DrainDualPeaks();
-        TraitSenseTesting::Reseed(seed);
+        Reseed(seed);
         auto const genome = GeneFactory::Get().GenerateRandomGenome(7);
         EXPECT_EQ(Genome::Serialise(genome), Genome::Serialise(expected));
         EXPECT_EQ(genome->GetGeneCount(), spiked ? 12u : 11u);

@@ -28,8 +28,7 @@ namespace GeneSenseTestSupport
 // Runs action on a random source in a known state: seeded, with no normal value kept from an earlier pair.
 template <typename Action> auto FromSeed(unsigned seed, Action&& action)
 {
-    DrainKeptGaussian();
-    Random::entropy_.seed(seed);
+    Reseed(seed);
     return action();
 }
 

@@ -3,7 +3,7 @@
 #include "foundation/Random.h"
 #include "genetics/ChromosomePair.h"
 #include "genetics/Gene.h"
-#include "support/KeptGaussian.h"
+#include "support/RandomDraws.h"
 
 #include <cstddef>
 #include <memory>
@@ -59,24 +59,6 @@ public:
 inline std::shared_ptr<Gene> MakeGene(double dominance, int value = 0)
 {
     return std::make_shared<TestGene>(dominance, std::vector<double>{Gene::BASE_WEIGHT}, value);
-}
-
-// The canonical uniform value in [0, 1) that the system's draws are made of.
-inline double Canonical(std::mt19937& engine)
-{
-    return std::generate_canonical<double, std::numeric_limits<double>::digits>(engine);
-}
-
-// A uniform double in [min, max] as the random source draws it.
-inline double UniformDouble(std::mt19937& engine, double min, double max)
-{
-    double const upper = std::nextafter(max, std::numeric_limits<double>::max());
-    return Canonical(engine) * (upper - min) + min;
-}
-
-inline bool Coin(std::mt19937& engine)
-{
-    return std::bernoulli_distribution(0.5)(engine);
 }
 
 // A pair whose two chromosomes share the range and hold the same gene at each locus.

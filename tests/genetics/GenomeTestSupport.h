@@ -6,6 +6,7 @@
 #include "genetics/ChromosomePair.h"
 #include "genetics/Gene.h"
 #include "genetics/Genome.h"
+#include "support/RandomDraws.h"
 #include "world/Swimmer.h"
 #include "world/support/Makers.h"
 
@@ -72,43 +73,6 @@ inline ChromosomePair MakePair(unsigned first, unsigned last, std::map<unsigned,
 inline Alleles Homozygous(std::shared_ptr<Gene> gene)
 {
     return {gene, gene};
-}
-
-// True when the last call consumed exactly count engine outputs since before.
-inline bool Consumed(std::mt19937 before, unsigned count)
-{
-    before.discard(count);
-    return before == Random::entropy_;
-}
-
-// Normal distributions keep the second value of each pair they generate, across reseeding. Spends the kept value of
-// every program-wide normal distribution, telling them apart by the engine outputs a draw consumes and, for the
-// two peaks, by drawing from narrow peaks at 0 and at 10.
-inline void SpendKeptNormals()
-{
-    for (;;)
-    {
-        auto const before = Random::entropy_;
-        Random::Gaussian(0.0, 1.0);
-        if (Consumed(before, 0))
-        {
-            break;
-        }
-    }
-    bool spent[2] = {false, false};
-    while (!spent[0] || !spent[1])
-    {
-        auto const before = Random::entropy_;
-        double const value = Random::DualPeakGaussians<double>(1, 0.0, 1e-9, 10.0, 1e-9).at(0);
-        spent[value < 5.0 ? 0 : 1] = Consumed(before, 2); // only the coin was drawn
-    }
-}
-
-// Reseeds the engine with no normal value kept, so that runs from one seed repeat.
-inline void Reseed(unsigned seed)
-{
-    SpendKeptNormals();
-    Random::entropy_.seed(seed);
 }
 
 // Genes never use the swimmer they are expressed into beyond keeping a reference.

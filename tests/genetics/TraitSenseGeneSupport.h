@@ -89,25 +89,4 @@ inline void ExpectFreshParts(GeneSenseTraitsBase const& gene, Shape const& shape
     EXPECT_EQ(gene.GetOutputConnections()->connections_, connector.connections_);
 }
 
-// Leaves both normal distributions of the dual-peak draws (random network weights) without a kept value, so that
-// two runs from the same seed draw the same weights. A draw that takes nothing from the engine beyond its coin used
-// the value its peak kept, so that peak now keeps none.
-inline void DrainDualPeaks()
-{
-    bool drained[2] = {false, false};
-    while (!drained[0] || !drained[1])
-    {
-        std::mt19937 mirror = Random::entropy_;
-        bool const first = Coin(mirror);
-        Random::DualPeakGaussians<double>(1, 0.0, 1.0, 0.0, 1.0);
-        drained[first ? 0 : 1] = Random::entropy_ == mirror;
-    }
-}
-
-// Restarts the program-wide source at seed with no normal value kept from an earlier pair.
-inline void Reseed(unsigned seed)
-{
-    DrainKeptGaussian();
-    Random::entropy_.seed(seed);
-}
 } // namespace TraitSenseTesting

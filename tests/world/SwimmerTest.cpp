@@ -1,5 +1,5 @@
 #include "support/FakeContainer.h"
-#include "support/KeptGaussian.h"
+#include "support/RandomDraws.h"
 #include "support/Makers.h"
 
 #include "foundation/NeuralNetwork.h"
