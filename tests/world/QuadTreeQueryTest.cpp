@@ -1,6 +1,7 @@
 #include "world/QuadTree.h"
 
 #include "world/support/ProbeEntity.h"
+#include "world/support/ProbeTree.h"
 
 #include <QImage>
 #include <QPainter>
@@ -13,28 +14,20 @@
 using worldtest::OtherProbeEntity;
 using worldtest::ProbeEntity;
 using worldtest::ProbeSetup;
+using worldtest::ProbeTree;
 
 namespace
 {
 
 // A tree whose root over (-500, -500, 500, 500) is split once into leaves meeting at (0, 0); the target is high
 // enough that nothing rebalances unless a test asks.
-struct SplitTree
+struct SplitTree : ProbeTree
 {
-    QuadTree tree{{-500, -500, 500, 500}};
-
     SplitTree()
     {
         tree.entityTargetPerQuad_ = 100;
         tree.rebalanceRequired_ = false;
         tree.root_->children_ = QuadTree::Quad::CreateChildren(tree.root_->rect_, tree, tree.root_.get());
-    }
-
-    std::shared_ptr<ProbeEntity> Insert(double x, double y, double radius = 1.0)
-    {
-        auto entity = ProbeEntity::At(x, y, radius);
-        tree.AddEntity(entity);
-        return entity;
     }
 
     template <typename Shape> std::vector<Entity*> Reported(Shape const& shape) const

@@ -3,6 +3,7 @@
 #include "foundation/Random.h"
 #include "world/UniverseParameters.h"
 #include "world/support/ProbeEntity.h"
+#include "world/support/ProbeTree.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <numbers>
 
 using worldtest::ProbeEntity;
+using worldtest::ProbeTree;
 
 namespace
 {
@@ -58,17 +60,8 @@ double SmallestLeafSide(QuadTree::Quad const& quad)
     return smallest;
 }
 
-struct QuadTreeTest : testing::Test
+struct QuadTreeTest : testing::Test, ProbeTree
 {
-    QuadTree tree{{-500, -500, 500, 500}};
-    UniverseParameters parameters;
-
-    std::shared_ptr<ProbeEntity> Insert(double x, double y, double radius = 1.0)
-    {
-        auto entity = ProbeEntity::At(x, y, radius);
-        tree.AddEntity(entity);
-        return entity;
-    }
 };
 
 TEST_F(QuadTreeTest, StartsAsOneFlaggedLeafWithTargetOneAndNoLeeway)

@@ -2,6 +2,7 @@
 
 #include "world/UniverseParameters.h"
 #include "world/support/ProbeEntity.h"
+#include "world/support/ProbeTree.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 using worldtest::OtherProbeEntity;
 using worldtest::ProbeEntity;
 using worldtest::ProbeSetup;
+using worldtest::ProbeTree;
 
 namespace
 {
@@ -20,22 +22,12 @@ constexpr double pi = std::numbers::pi;
 
 // Four leaves meeting at (0, 0) that stay put: with T = L = 100 no leaf splits below 201 entities and nothing
 // merges.
-struct FourLeaves
+struct FourLeaves : ProbeTree
 {
-    QuadTree tree{{-500, -500, 500, 500}};
-    UniverseParameters parameters;
-
     FourLeaves()
     {
         tree.SetEntityTargetPerQuad(100, 100);
         tree.root_->children_ = QuadTree::Quad::CreateChildren(tree.root_->rect_, tree, tree.root_.get());
-    }
-
-    std::shared_ptr<ProbeEntity> Insert(double x, double y, double radius = 1.0)
-    {
-        auto entity = ProbeEntity::At(x, y, radius);
-        tree.AddEntity(entity);
-        return entity;
     }
 
     QuadTree::Quad& Leaf(std::size_t child) { return *tree.root_->children_[child]; }
