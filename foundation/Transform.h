@@ -23,7 +23,7 @@ struct Transform
     static std::optional<Transform> Deserialise(const nlohmann::json& value);
 };
 
-// Writes "(x=..., y=..., rotation=...)", each number under the double specification given.
+// Writes "(x=..., y=..., rotation=...)", each number under the given format for doubles.
 template <> struct fmt::formatter<Transform> : fmt::formatter<double>
 {
     template <typename FormatContext>

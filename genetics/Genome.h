@@ -67,7 +67,7 @@ public:
     std::vector<ChromosomePair> chromosomes_;
 };
 
-// "{pairs} chromosomes, {genes} genes, {mutations} mutations"; takes no format specification.
+// "{pairs} chromosomes, {genes} genes, {mutations} mutations"; takes no format options.
 template <> struct fmt::formatter<Genome>
 {
     constexpr auto parse(format_parse_context& context) { return context.begin(); }

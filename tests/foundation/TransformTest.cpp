@@ -39,7 +39,7 @@ TEST(Transform, ReaderAnswersEmptyForInvalidObjects)
     }
 }
 
-TEST(Transform, FormatsEachNumberUnderTheDoubleSpecification)
+TEST(Transform, FormatsEachNumberUnderTheDoubleFormat)
 {
     EXPECT_EQ(fmt::format("{:.2f}", Transform{1.5, -2, 0.25}), "(x=1.50, y=-2.00, rotation=0.25)");
     EXPECT_EQ(fmt::format("{:6.1f}", Transform{1, 2, 3}), "(x=   1.0, y=   2.0, rotation=   3.0)");
@@ -48,7 +48,7 @@ TEST(Transform, FormatsEachNumberUnderTheDoubleSpecification)
     EXPECT_EQ(fmt::format("{:*<5}|", Transform{1, 2, 3}), "(x=1****, y=2****, rotation=3****)|");
 }
 
-TEST(Transform, RejectsSpecificationsTheDoubleFormatterRejects)
+TEST(Transform, RejectsFormatsTheDoubleFormatterRejects)
 {
     const Transform transform{1, 2, 3};
     EXPECT_THROW(static_cast<void>(fmt::format(fmt::runtime("{:d}"), transform)), fmt::format_error);
