@@ -156,7 +156,9 @@ void Swimmer::TickImpl(EntityContainerInterface& container, UniverseParameters c
 
 bool Swimmer::HasWorkingBrain() const
 {
-    return brain_ && !brain_->layers_.empty() && !brain_->layers_.front().empty();
+    // The value vector is sized from the brain's first layer at construction and the brain never changes, so it
+    // answers without reaching into the brain on every tick.
+    return !brainValues_.empty();
 }
 
 void Swimmer::DieIntoMeat(EntityContainerInterface& container)
