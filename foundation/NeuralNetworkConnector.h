@@ -29,6 +29,16 @@ public:
     // The length of the first row; 0 for a connector without rows.
     std::size_t GetOutputCount() const;
 
+    // Calls action(row index, weights of the row) for every row in order.
+    template <typename Action> void ForEach(Action const& action) const
+    {
+        std::size_t rowIndex = 0;
+        for (std::vector<double> const& row : connections_)
+        {
+            action(rowIndex++, row);
+        }
+    }
+
     // Adds inputs[i] * weight[i][j] into outputs[j] over the sizes they share; outputs is neither cleared nor resized.
     void PassForward(std::vector<double> const& inputs, std::vector<double>& outputs) const;
 

@@ -4,10 +4,10 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build
-  qt6-base-dev qt6-svg-dev libqt6svg6
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   nlohmann-json3-dev libfmt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
-  fonts-dejavu-core xvfb
+  libgtest-dev libgmock-dev libbenchmark-dev libboost-dev libeigen3-dev
+  fonts-dejavu-core xvfb xauth
 )
 
 missing=()
