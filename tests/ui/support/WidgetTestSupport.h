@@ -1,0 +1,25 @@
+#pragma once
+
+#include "foundation/Geometry.h"
+#include "world/Universe.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+// Runs every queued call and posted event (repaints included), so that the handlers of queued connections have
+// run before a test looks at their effects.
+inline void SettleEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// The square the main window builds every world over.
+inline constexpr Rect WORLD_RECT{-500.0, -500.0, 500.0, 500.0};
+
+// A freshly populated world over the window's square.
+inline std::shared_ptr<Universe> MakeUniverse()
+{
+    return std::make_shared<Universe>(WORLD_RECT);
+}
