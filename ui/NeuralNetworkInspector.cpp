@@ -59,6 +59,17 @@ void UpdateExtent(NeuralNetworkInspector::Group& group)
     }
 }
 
+// Gives a group that has no nodes yet, that of an organ without layers of its own, one row of width nodes.
+void StartSingleRow(NeuralNetworkInspector::Group& group, std::size_t width)
+{
+    if (group.nodes.empty())
+    {
+        group.layers = 1;
+        group.width = static_cast<unsigned>(width);
+        group.NodeAt(0, 0);
+    }
+}
+
 QString const BRAIN_DESCRIPTION = QStringLiteral(
     "<p>Each of the senses at the top, effectors at the bottom and the brain here in the middle are neural networks. "
     "The values are propogated from the top to the bottom.</p><p>Each simulation tick, the sense's input nodes (the "
@@ -135,13 +146,8 @@ void NeuralNetworkInspector::AddSenseGroup(Sense const& sense)
         {
             for (std::size_t column = 0; column < weights.size(); ++column)
             {
-                // A sense without layers of its own passes its inputs straight on: one row of connector-wide nodes.
-                if (group.nodes.empty())
-                {
-                    group.layers = 1;
-                    group.width = static_cast<unsigned>(connector.GetInputCount());
-                    group.NodeAt(0, 0);
-                }
+                // A sense without layers of its own passes its inputs straight on.
+                StartSingleRow(group, connector.GetInputCount());
                 Node& node = group.NodeAt(static_cast<unsigned>(row), group.layers - 1);
                 if (brainHasNodes)
                 {
@@ -165,12 +171,7 @@ void NeuralNetworkInspector::AddEffectorGroup(Effector const& effector)
         {
             for (std::size_t column = 0; column < weights.size(); ++column)
             {
-                if (group.nodes.empty())
-                {
-                    group.layers = 1;
-                    group.width = static_cast<unsigned>(connector.GetOutputCount());
-                    group.NodeAt(0, 0);
-                }
+                StartSingleRow(group, connector.GetOutputCount());
                 Node& input = group.NodeAt(static_cast<unsigned>(column), 0);
                 // A row for a brain output the brain does not have is left unconnected.
                 Node* brainOutput =

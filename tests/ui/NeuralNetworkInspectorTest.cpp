@@ -21,6 +21,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 using worldtest::FakeContainer;
@@ -87,6 +89,12 @@ Group const& GroupOf(NeuralNetworkInspector const& view, GroupType type, std::si
 NeuralNetworkInspector::Node const& NodeOf(Group const& group, unsigned index, unsigned layer)
 {
     return group.nodes.at({index, layer});
+}
+
+// (width, layers) of a group.
+std::pair<unsigned, unsigned> Extent(Group const& group)
+{
+    return {group.width, group.layers};
 }
 
 std::size_t EdgeCount(Group const& group)
@@ -156,15 +164,13 @@ TEST_F(NeuralNetworkInspectorTest, BuildsAGroupPerNetworkJoinedThroughTheConnect
     Group const& brain = GroupOf(view, GroupType::Brain);
     EXPECT_EQ(brain.name, "Brain");
     EXPECT_EQ(brain.description, view.GetBrainDescription());
-    EXPECT_EQ(brain.width, 7u);
-    EXPECT_EQ(brain.layers, 4u);
+    EXPECT_EQ(Extent(brain), std::pair(7u, 4u));
     EXPECT_EQ(brain.nodes.size(), 28u);
 
     // A sense without layers is one row of as many nodes as its connector has rows, wired to every brain input.
     Group const& lunar = GroupOf(view, GroupType::Sense, 0);
     EXPECT_EQ(lunar.name, "SenseLunarCycle");
-    EXPECT_EQ(lunar.width, 1u);
-    EXPECT_EQ(lunar.layers, 1u);
+    EXPECT_EQ(Extent(lunar), std::pair(1u, 1u));
     auto const& lunarEdges = NodeOf(lunar, 0, 0).connections;
     ASSERT_EQ(lunarEdges.size(), 7u);
     EXPECT_EQ(&lunarEdges[1].first.get(), &NodeOf(brain, 1, 0));
@@ -173,16 +179,14 @@ TEST_F(NeuralNetworkInspectorTest, BuildsAGroupPerNetworkJoinedThroughTheConnect
 
     // A layered sense feeds the brain from its last layer; each layer is wired to the next.
     Group const& field = GroupOf(view, GroupType::Sense, 1);
-    EXPECT_EQ(field.width, 3u);
-    EXPECT_EQ(field.layers, 3u);
+    EXPECT_EQ(Extent(field), std::pair(3u, 3u));
     EXPECT_EQ(NodeOf(field, 0, 0).connections.size(), 3u);
     EXPECT_EQ(&NodeOf(field, 2, 2).connections[2].first.get(), &NodeOf(brain, 2, 0));
 
     // The brain's last layer carries its effector edges after none of its own.
     Group const& tail = GroupOf(view, GroupType::Effector);
     EXPECT_EQ(tail.name, "Tail");
-    EXPECT_EQ(tail.width, 3u);
-    EXPECT_EQ(tail.layers, 2u);
+    EXPECT_EQ(Extent(tail), std::pair(3u, 2u));
     auto const& brainOutput = NodeOf(brain, 1, 3).connections;
     ASSERT_EQ(brainOutput.size(), 3u);
     EXPECT_EQ(&brainOutput[1].first.get(), &NodeOf(tail, 1, 0));
@@ -202,8 +206,7 @@ TEST_F(NeuralNetworkInspectorTest, AConnectorRowWithoutABrainOutputStaysUnconnec
     EXPECT_EQ(brain.nodes.size(), 4u);
     EXPECT_EQ(EdgeCount(brain), 2u * 2u + 2u * 3u);
     Group const& tail = GroupOf(view, GroupType::Effector);
-    EXPECT_EQ(tail.width, 3u);
-    EXPECT_EQ(tail.layers, 1u);
+    EXPECT_EQ(Extent(tail), std::pair(3u, 1u));
 }
 
 TEST_F(NeuralNetworkInspectorTest, LiveValuesSumEverySenseIntoTheBrain)
