@@ -7,6 +7,9 @@
 #include <QSize>
 #include <QSizeF>
 
+#include <cmath>
+#include <limits>
+
 class QPainter;
 class QRegion;
 class QString;
@@ -68,7 +71,12 @@ private:
     static double Fraction(double value, Zoan::Range<double> range)
     {
         const double width = range.Last - range.First;
-        return width == 0.0 ? 0.5 : (value - range.First) / width;
+        if (width != 0.0)
+        {
+            return (value - range.First) / width;
+        }
+        // Every finite value is the one value shown; a non-finite one still maps nowhere.
+        return std::isfinite(value) ? 0.5 : std::numeric_limits<double>::quiet_NaN();
     }
 
     QPointF origin_;

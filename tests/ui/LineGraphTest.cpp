@@ -374,7 +374,8 @@ QImage PaintLinesPairByPair(LineGraph& graph, QPointF origin)
                 [&](const std::pair<double, double>& point)
                 {
                     const QPointF pixel = map(point.first, point.second);
-                    if (!std::isfinite(pixel.x()) || !std::isfinite(pixel.y()))
+                    if (!std::isfinite(point.first) || !std::isfinite(point.second) || !std::isfinite(pixel.x()) ||
+                        !std::isfinite(pixel.y()))
                     {
                         previous = origin;
                         return;
@@ -414,6 +415,7 @@ TEST(LineGraphPainting, DrawsTheSamePixelsAsOneLinePerPairOfNeighbours)
         {"a point on the origin ends its line", {{{1.0, 2.0}, {0.0, 0.0}, {2.0, 1.0}, {3.0, 2.0}}}},
         {"one point", {{{1.0, 1.0}}}},
         {"all at one y", {{{0.0, 4.0}, {3.0, 4.0}, {7.0, 4.0}}}},
+        {"all at one y but a break", {{{0.0, 4.0}, {3.0, 4.0}, {4.0, NaN}, {5.0, 4.0}, {7.0, 4.0}}}},
         {"all at one x", {{{2.0, 0.0}, {2.0, 3.0}, {2.0, 1.0}}}},
     };
     for (const LineCase& test : cases)
