@@ -1,10 +1,14 @@
 #include "ui/GraphPainter.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QRegion>
 #include <QString>
+#include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -15,6 +19,25 @@ QString RangeLabel(double value)
     return QString("%1").arg(value, 0, 'f', 2);
 }
 } // namespace
+
+void GraphPainter::SetWhiteBackground(QWidget& graph)
+{
+    QPalette whiteBackground = graph.palette();
+    whiteBackground.setBrush(QPalette::Window, QBrush(Qt::white));
+    graph.setPalette(whiteBackground);
+    graph.setAutoFillBackground(true);
+}
+
+void GraphPainter::SetGraticuleCursor(QWidget& graph, bool hidden)
+{
+    graph.setMouseTracking(!hidden);
+    graph.setCursor(hidden ? Qt::ArrowCursor : Qt::CrossCursor);
+}
+
+QPointF GraphPainter::MousePixel(const QMouseEvent& event)
+{
+    return QPointF(std::round(event.position().x()), std::round(event.position().y()));
+}
 
 QSizeF GraphPainter::MeasureText(const QString& text) const
 {

@@ -10,9 +10,11 @@
 #include <cmath>
 #include <limits>
 
+class QMouseEvent;
 class QPainter;
 class QRegion;
 class QString;
+class QWidget;
 
 // The drawing the line and scatter graphs share, on a painter open on a widget of the given size: range labels,
 // axes and titles around a plot area in the widget's top right, the clip to that area and the inverting
@@ -22,6 +24,13 @@ class GraphPainter
 public:
     // Draws on painter over a widget of widgetSize.
     GraphPainter(QPainter& painter, QSize widgetSize) : painter_(painter), size_(widgetSize) {}
+
+    // Gives a graph widget its white background, filled before every paint.
+    static void SetWhiteBackground(QWidget& graph);
+    // Tracks the mouse and shows the cross cursor while the crosshair shows; the arrow and no tracking otherwise.
+    static void SetGraticuleCursor(QWidget& graph, bool hidden);
+    // The event's position rounded to whole pixels, halves away from zero.
+    static QPointF MousePixel(const QMouseEvent& event);
 
     // The size of text laid out in (0, 0, 50, 50) aligned left and top; it may exceed that square.
     QSizeF MeasureText(const QString& text) const;

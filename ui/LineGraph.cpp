@@ -2,10 +2,8 @@
 
 #include "ui/GraphPainter.h"
 
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPalette>
 
 #include <algorithm>
 #include <cmath>
@@ -28,10 +26,7 @@ LineGraph::LineGraph(QWidget* parent, QString xAxisTitle, QString yAxisTitle, st
     : QWidget(parent), xAxisTitle_(std::move(xAxisTitle)), yAxisTitle_(std::move(yAxisTitle)),
       dataPointCount_(std::min(dataPointCount, MAX_DATA_POINT_COUNT))
 {
-    QPalette whiteBackground = palette();
-    whiteBackground.setBrush(QPalette::Window, QBrush(Qt::white));
-    setPalette(whiteBackground);
-    setAutoFillBackground(true);
+    GraphPainter::SetWhiteBackground(*this);
 }
 
 LineGraph::~LineGraph() = default;
@@ -85,8 +80,7 @@ void LineGraph::Reset()
 void LineGraph::SetGraticuleHidden(bool hidden)
 {
     graticuleHidden_ = hidden;
-    setMouseTracking(!hidden);
-    setCursor(hidden ? Qt::ArrowCursor : Qt::CrossCursor);
+    GraphPainter::SetGraticuleCursor(*this, hidden);
     update();
 }
 
@@ -154,7 +148,7 @@ void LineGraph::SetPlotDataPointCount(std::size_t count)
 
 void LineGraph::mouseMoveEvent(QMouseEvent* event)
 {
-    mousePosition_ = QPointF(std::round(event->position().x()), std::round(event->position().y()));
+    mousePosition_ = GraphPainter::MousePixel(*event);
     update();
 }
 

@@ -2,20 +2,15 @@
 
 #include "ui/GraphPainter.h"
 
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPalette>
 
 #include <cmath>
 
 ScatterGraph::ScatterGraph(QWidget* parent, QString title, QString xAxisTitle, QString yAxisTitle)
     : QWidget(parent), title_(std::move(title)), xAxisTitle_(std::move(xAxisTitle)), yAxisTitle_(std::move(yAxisTitle))
 {
-    QPalette whiteBackground = palette();
-    whiteBackground.setBrush(QPalette::Window, QBrush(Qt::white));
-    setPalette(whiteBackground);
-    setAutoFillBackground(true);
+    GraphPainter::SetWhiteBackground(*this);
 }
 
 ScatterGraph::~ScatterGraph() = default;
@@ -46,14 +41,13 @@ void ScatterGraph::Reset()
 void ScatterGraph::SetGraticuleHidden(bool hidden)
 {
     graticuleHidden_ = hidden;
-    setMouseTracking(!hidden);
-    setCursor(hidden ? Qt::ArrowCursor : Qt::CrossCursor);
+    GraphPainter::SetGraticuleCursor(*this, hidden);
     update();
 }
 
 void ScatterGraph::mouseMoveEvent(QMouseEvent* event)
 {
-    mousePosition_ = QPointF(std::round(event->position().x()), std::round(event->position().y()));
+    mousePosition_ = GraphPainter::MousePixel(*event);
     update();
 }
 
