@@ -16,9 +16,9 @@ class QRegion;
 class QString;
 class QWidget;
 
-// The drawing the line and scatter graphs share, on a painter open on a widget of the given size: range labels,
-// axes and titles around a plot area in the widget's top right, the clip to that area and the inverting
-// crosshair with its readout. Texts use the widget's own font.
+// What the line and scatter graphs share: their widget settings and, on a painter open on a widget of the given
+// size, the range labels, axes and titles around a plot area in the widget's top right, the clip to that area
+// and the inverting crosshair with its readout. Texts use the widget's own font.
 class GraphPainter
 {
 public:
