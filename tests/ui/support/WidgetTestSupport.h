@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 // Runs every queued call and posted event (repaints included), so that the handlers of queued connections have
 // run before a test looks at their effects.
@@ -22,4 +24,22 @@ inline constexpr Rect WORLD_RECT{-500.0, -500.0, 500.0, 500.0};
 inline std::shared_ptr<Universe> MakeUniverse()
 {
     return std::make_shared<Universe>(WORLD_RECT);
+}
+
+// The process's resident memory in KiB, from /proc/self/status; 0 when it cannot be read.
+inline long ResidentMemoryKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key)
+    {
+        if (key == "VmRSS:")
+        {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return 0;
 }
