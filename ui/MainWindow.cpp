@@ -68,11 +68,11 @@ void MainWindow::SetupPlayControls()
     connect(ui->playPauseButton, &QPushButton::toggled, ui->playStepContainer, &QWidget::setVisible,
             Qt::QueuedConnection);
     connect(ui->playPauseButton, &QPushButton::toggled, view, &UniverseWidget::SetTicksPaused, Qt::QueuedConnection);
-    ConnectSpeedButton(ui->forwardButton, true, 40.0, 40.0);
-    ConnectSpeedButton(ui->fastForwardButton, true, 120.0, 60.0);
-    ConnectSpeedButton(ui->fastFastForwardButton, true, 500.0, 30.0);
-    // Full speed leaves the tick target alone: the next limited speed sets its own.
-    ConnectSpeedButton(ui->fullSpeedButton, false, 0.0, 0.25);
+    ConnectSpeedButton(ui->forwardButton, 40.0, 40.0);
+    ConnectSpeedButton(ui->fastForwardButton, 120.0, 60.0);
+    ConnectSpeedButton(ui->fastFastForwardButton, 500.0, 30.0);
+    // Ticks as fast as the event loop allows, with a paint only every four seconds to leave them the time.
+    ConnectSpeedButton(ui->fullSpeedButton, std::nullopt, 0.25);
     for (auto [button, ticks] :
          {std::pair{ui->stepOneButton, 1u}, {ui->stepTenButton, 10u}, {ui->stepHundredButton, 100u}})
     {
@@ -81,17 +81,17 @@ void MainWindow::SetupPlayControls()
     }
 }
 
-void MainWindow::ConnectSpeedButton(QAbstractButton* button, bool limitTickRate, double tpsTarget, double fpsTarget)
+void MainWindow::ConnectSpeedButton(QAbstractButton* button, std::optional<double> tpsTarget, double fpsTarget)
 {
     UniverseWidget* const view = ui->universe;
     connect(
         button, &QAbstractButton::toggled, view,
-        [view, limitTickRate, tpsTarget, fpsTarget]
+        [view, tpsTarget, fpsTarget]
         {
-            view->SetLimitTickRate(limitTickRate);
-            if (limitTickRate)
+            view->SetLimitTickRate(tpsTarget.has_value());
+            if (tpsTarget)
             {
-                view->SetTpsTarget(tpsTarget);
+                view->SetTpsTarget(*tpsTarget);
             }
             view->SetFpsTarget(fpsTarget);
         },

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -46,8 +47,9 @@ private:
 
     // Sets the play bar's start state and wires play/pause, the speeds and the steps to the view.
     void SetupPlayControls();
-    // Wires a speed button: each toggle, on or off, applies its tick and paint rates to the view.
-    void ConnectSpeedButton(QAbstractButton* button, bool limitTickRate, double tpsTarget, double fpsTarget);
+    // Wires a speed button: each toggle, on or off, applies its rates to the view. Without a tick target the tick
+    // rate is unlimited and the view keeps the target it had.
+    void ConnectSpeedButton(QAbstractButton* button, std::optional<double> tpsTarget, double fpsTarget);
     // Wires the settings panel and the global buttons to the current universe.
     void ConnectSettings();
     // Wires a spin box to one field of the current universe's parameters.

@@ -143,16 +143,16 @@ TEST_F(GraphCatalogueFixture, SamplersPlotTheWorldEveryTickOrEveryHundredth)
     EXPECT_GT(counts[0], 0.0);
 
     // The deviation band of a spread graph stays within the data's extremes.
-    for (QString const& title : {"Health (%)", "Generation", "Base Metabolism", "Swimmer Velocity"})
+    for (char const* title : {"Health (%)", "Generation", "Base Metabolism", "Swimmer Velocity"})
     {
         std::vector<Points> const spread = PlotsOf(title);
-        ASSERT_EQ(spread.size(), 5u) << title.toStdString();
+        ASSERT_EQ(spread.size(), 5u) << title;
         for (size_t sample = 0; sample < spread[0].size(); ++sample)
         {
-            EXPECT_LE(spread[0][sample].second, spread[1][sample].second) << title.toStdString();
-            EXPECT_LE(spread[1][sample].second, spread[2][sample].second) << title.toStdString();
-            EXPECT_GE(spread[3][sample].second, spread[0][sample].second) << title.toStdString();
-            EXPECT_LE(spread[4][sample].second, spread[2][sample].second) << title.toStdString();
+            EXPECT_LE(spread[0][sample].second, spread[1][sample].second) << title;
+            EXPECT_LE(spread[1][sample].second, spread[2][sample].second) << title;
+            EXPECT_GE(spread[3][sample].second, spread[0][sample].second) << title;
+            EXPECT_LE(spread[4][sample].second, spread[2][sample].second) << title;
         }
     }
     // Swimmers start with 100 health; their base metabolism is plotted in microjoules.
@@ -172,18 +172,18 @@ TEST_F(GraphCatalogueFixture, SwimmerGraphsGetNoPointsWithoutSwimmers)
     ASSERT_EQ(population[2].size(), 1u);
     EXPECT_EQ(population[2][0].second, 0.0);
     EXPECT_EQ(PlotsOf("Total Energy")[2][0].second, 0.0);
-    for (QString const& title : {"Health (%)", "Generation", "Mutations", "Base Metabolism", "Swimmer Velocity"})
+    for (char const* title : {"Health (%)", "Generation", "Mutations", "Base Metabolism", "Swimmer Velocity"})
     {
         for (Points const& plot : PlotsOf(title))
         {
-            EXPECT_TRUE(plot.empty()) << title.toStdString();
+            EXPECT_TRUE(plot.empty()) << title;
         }
     }
-    for (QString const& title : {"Average Age", "Max Age"})
+    for (char const* title : {"Average Age", "Max Age"})
     {
         std::vector<Points> const ages = PlotsOf(title);
-        EXPECT_EQ(ages[0].size(), 1u) << title.toStdString();
-        EXPECT_TRUE(ages[1].empty()) << title.toStdString();
+        EXPECT_EQ(ages[0].size(), 1u) << title;
+        EXPECT_TRUE(ages[1].empty()) << title;
     }
 }
 
