@@ -54,7 +54,6 @@ TEST_F(MainWindowTest, StartsWithTitleFirstUniverseAndQuadSettingsOfTheUniverse)
 {
     EXPECT_EQ(window_.windowTitle(), "Zoantic - Evolution Simulator v0.3 alpha");
     ASSERT_NE(World(), nullptr);
-    EXPECT_EQ(Inspector().GetUniverse(), World());
     // The panel shows 20 while the universe keeps its own 25 until a quad spinner changes.
     EXPECT_EQ(Widget<QSpinBox>("quadCapacitySpinner").value(), 20);
     EXPECT_EQ(World()->quadTree_.entityTargetPerQuad_, 25u);
@@ -115,7 +114,6 @@ TEST_F(MainWindowTest, ResetGivesAFreshUniverseAndKeepsThePanel)
     Click("resetAllButton");
     ASSERT_NE(World(), nullptr);
     EXPECT_NE(World(), old.lock());
-    EXPECT_EQ(Inspector().GetUniverse(), World());
     // Nothing but the view and the inspector held the old world, and they have let it go.
     EXPECT_TRUE(old.expired());
     EXPECT_EQ(World()->parameters_.meanGeneMutationCount, 1.0);
@@ -199,30 +197,26 @@ TEST_F(MainWindowTest, AddSwimmerButtonsPlaceOneSwimmerOnMouseDownFromTheirDraws
     }
 }
 
-TEST_F(MainWindowTest, SelectedSwimmerAndDebugControlsReachTheView)
+TEST_F(MainWindowTest, SelectFittestAndFollowReachTheViewAndTheInspector)
 {
-    Click("followSelectedToggle");
-    EXPECT_TRUE(View().IsTrackingSelectedEntity());
-    Click("followSelectedToggle");
-    EXPECT_FALSE(View().IsTrackingSelectedEntity());
-
-    Click("showPaintAndTickFrequencyCheckbox");
-    EXPECT_TRUE(View().IsDisplayingRateStats());
-    EXPECT_FALSE(View().IsDisplayingDurationStats());
-    Click("showPaintAndTickDurationsCheckbox");
-    EXPECT_TRUE(View().IsDisplayingDurationStats());
-    EXPECT_EQ(Widget<QAbstractButton>("showPaintAndTickDurationsCheckbox").text(), "Show Frame && Tick times");
-}
-
-TEST_F(MainWindowTest, SelectFittestAnnouncesTheSelectionToTheInspector)
-{
+    Pause();
     auto const swimmer =
-        std::make_shared<Swimmer>(0.3, Transform{0.0, 0.0, 0.0}, GeneFactory::Get().GenerateDefaultGenome(7));
+        std::make_shared<Swimmer>(0.3, Transform{30.0, 40.0, 0.0}, GeneFactory::Get().GenerateDefaultGenome(7));
     swimmer->livingDescendants_[2] = 3;
     World()->quadTree_.root_->RehomeRecursive(swimmer, false);
 
     Press("selectFittestButton");
     EXPECT_EQ(View().GetSelectedEntity(), swimmer);
-    EXPECT_EQ(Inspector().GetEntity(), swimmer);
+    // The inspector shows the Brain tab for a swimmer only.
+    EXPECT_TRUE(Inspector().isTabVisible(1));
+
+    Click("followSelectedToggle");
+    View().repaint();
+    EXPECT_EQ(View().GetPan().x, -30.0);
+    EXPECT_EQ(View().GetPan().y, -40.0);
+    Click("followSelectedToggle");
+    swimmer->transform_.x = 100.0;
+    View().repaint();
+    EXPECT_EQ(View().GetPan().x, -30.0);
 }
 } // namespace

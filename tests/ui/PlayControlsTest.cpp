@@ -21,8 +21,8 @@ std::ostream& operator<<(std::ostream& out, Timers const& timers)
 
 Timers TimersOf(UniverseWidget const& view)
 {
-    EXPECT_TRUE(view.IsPaintTimerActive());
-    return {view.IsTickTimerActive() ? view.GetTickInterval() : -1, view.GetPaintInterval()};
+    EXPECT_TRUE(view.GetPaintTimer().isActive());
+    return {view.GetTickTimer().isActive() ? view.GetTickTimer().interval() : -1, view.GetPaintTimer().interval()};
 }
 
 TEST_F(PlayControlsTest, StartsRunningAtForwardSpeed)
@@ -87,7 +87,7 @@ TEST_F(PlayControlsTest, StepButtonsRunTheirTicksOnMouseDownWhilePaused)
         SettleEvents();
         EXPECT_EQ(World()->tickCount_, before + ticks) << button;
     }
-    EXPECT_FALSE(View().IsTickTimerActive());
+    EXPECT_FALSE(View().GetTickTimer().isActive());
 }
 
 TEST_F(PlayControlsTest, ZoomButtonsZoomOnMouseDownAndHomeResetsTheCamera)
@@ -106,10 +106,10 @@ TEST_F(PlayControlsTest, ZoomButtonsZoomOnMouseDownAndHomeResetsTheCamera)
     QApplication::sendEvent(&View(), &move);
     QTest::mouseRelease(&View(), Qt::MiddleButton, {}, centre + QPoint(20, 10));
     SettleEvents();
-    ASSERT_NE(View().GetPanX(), 0.0);
+    ASSERT_NE(View().GetPan().x, 0.0);
     Click("zoomHomeButton");
     EXPECT_EQ(View().GetZoom(), 1.0);
-    EXPECT_EQ(View().GetPanX(), 0.0);
-    EXPECT_EQ(View().GetPanY(), 0.0);
+    EXPECT_EQ(View().GetPan().x, 0.0);
+    EXPECT_EQ(View().GetPan().y, 0.0);
 }
 } // namespace

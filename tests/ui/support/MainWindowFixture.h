@@ -63,7 +63,7 @@ protected:
     void Pause()
     {
         Click("playPauseButton");
-        EXPECT_FALSE(View().IsTickTimerActive());
+        EXPECT_FALSE(View().GetTickTimer().isActive());
     }
 
     // The texts of the graph tabs, in order.
