@@ -26,6 +26,21 @@ inline std::shared_ptr<Universe> MakeUniverse()
     return std::make_shared<Universe>(WORLD_RECT);
 }
 
+// The first live entity of type T in the world's tree walk, or empty when it holds none.
+template <typename T> std::shared_ptr<T> FirstEntityOf(Universe const& universe)
+{
+    std::shared_ptr<T> found;
+    universe.quadTree_.ForEach(
+        [&found](std::shared_ptr<Entity> const& entity)
+        {
+            if (!found)
+            {
+                found = std::dynamic_pointer_cast<T>(entity);
+            }
+        });
+    return found;
+}
+
 // The process's resident memory in KiB, from /proc/self/status; 0 when it cannot be read.
 inline long ResidentMemoryKiB()
 {
