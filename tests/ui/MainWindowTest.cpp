@@ -9,6 +9,7 @@
 #include "world/Swimmer.h"
 
 #include <QDoubleSpinBox>
+#include <QScrollArea>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -58,6 +59,18 @@ TEST_F(MainWindowTest, StartsWithTitleFirstUniverseAndQuadSettingsOfTheUniverse)
     EXPECT_EQ(Widget<QSpinBox>("quadCapacitySpinner").value(), 20);
     EXPECT_EQ(World()->quadTree_.entityTargetPerQuad_, 25u);
     EXPECT_EQ(World()->quadTree_.entityLeeway_, 5u);
+}
+
+TEST_F(MainWindowTest, SettingsPanelNeverClipsItsControls)
+{
+    // Without a horizontal scroll bar, controls wider than the panel's view would be cut off at its edge.
+    for (QSize const size : {QSize(1920, 1080), QSize(1000, 800)})
+    {
+        window_.resize(size);
+        SettleEvents();
+        auto const& panel = Widget<QScrollArea>("settingsScrollPanel");
+        EXPECT_LE(panel.widget()->width(), panel.viewport()->width()) << size.width();
+    }
 }
 
 TEST_F(MainWindowTest, QuadSpinnersApplyBothShownValues)
