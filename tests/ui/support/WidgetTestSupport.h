@@ -4,6 +4,9 @@
 #include "world/Universe.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
 
 #include <fstream>
 #include <memory>
@@ -39,6 +42,37 @@ template <typename T> std::shared_ptr<T> FirstEntityOf(Universe const& universe)
             }
         });
     return found;
+}
+
+// Shows widget as its own window of the given size and waits until it can be painted and grabbed.
+inline void ShowAt(QWidget& widget, QSize size)
+{
+    widget.resize(size);
+    widget.show();
+    static_cast<void>(QTest::qWaitForWindowExposed(&widget));
+    SettleEvents();
+}
+
+// What widget paints now, one image pixel per widget pixel.
+inline QImage Grab(QWidget& widget)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The number of pixels of image within area whose colour is exactly colour.
+inline int CountPixels(const QImage& image, QRect area, QColor colour)
+{
+    const QRgb wanted = colour.rgb();
+    int count = 0;
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+    {
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+        {
+            count += image.pixel(x, y) == wanted ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 // The process's resident memory in KiB, from /proc/self/status; 0 when it cannot be read.
