@@ -210,6 +210,27 @@ TEST_F(MainWindowTest, AddSwimmerButtonsPlaceOneSwimmerOnMouseDownFromTheirDraws
     }
 }
 
+TEST_F(MainWindowTest, DebugCheckBoxesShowTheirOverlaysOnTheView)
+{
+    Pause();
+    // The overlays are boxes of the view's water colour in its top-left corner, where the world shows a dispenser.
+    QColor const water(200, 255, 255);
+    QRect const rates(0, 0, 80, 30);
+    QRect const times(0, 35, 110, 30);
+    auto const waterIn = [this, &water](QRect const& area) { return CountPixels(Grab(View()), area, water); };
+    ASSERT_LT(waterIn(rates), rates.width() * rates.height() / 4);
+    ASSERT_LT(waterIn(times), times.width() * times.height() / 4);
+
+    Click("showPaintAndTickFrequencyCheckbox");
+    EXPECT_GT(waterIn(rates), rates.width() * rates.height() / 2);
+    EXPECT_LT(waterIn(times), times.width() * times.height() / 4);
+    Click("showPaintAndTickDurationsCheckbox");
+    EXPECT_GT(waterIn(times), times.width() * times.height() / 2);
+    Click("showPaintAndTickFrequencyCheckbox");
+    Click("showPaintAndTickDurationsCheckbox");
+    EXPECT_LT(waterIn(rates), rates.width() * rates.height() / 4);
+}
+
 TEST_F(MainWindowTest, SelectFittestAndFollowReachTheViewAndTheInspector)
 {
     Pause();

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -45,10 +46,12 @@ protected:
     // The universe the view shows: the window's current one once the events have settled.
     std::shared_ptr<Universe> const& World() { return View().GetUniverse(); }
 
-    // A real click on the named button, its queued handlers run.
+    // A real click on the named button, its queued handlers run. It lands near the left edge, where a check box
+    // has its box: the rest of a stretched check box does not take clicks.
     void Click(char const* name)
     {
-        QTest::mouseClick(&Widget<QAbstractButton>(name), Qt::LeftButton);
+        QAbstractButton& button = Widget<QAbstractButton>(name);
+        QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(std::min(8, button.width() / 2), button.height() / 2));
         SettleEvents();
     }
 
