@@ -14,6 +14,10 @@ using Application = QGuiApplication;
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#ifdef ZOANTIC_WIDGET_APPLICATION
+    // The widgets' icons are compiled into the static widget library, which cannot register them by itself.
+    Q_INIT_RESOURCE(resources);
+#endif
     Application application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

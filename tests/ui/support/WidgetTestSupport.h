@@ -8,7 +8,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 // Runs every queued call and posted event (repaints included), so that the handlers of queued connections have
 // run before a test looks at their effects.
@@ -71,4 +73,22 @@ inline int CountPixels(const QImage& image, QRect area, QColor colour)
         }
     }
     return count;
+}
+
+// The process's resident memory in KiB, from /proc/self/status; 0 when it cannot be read.
+inline long ResidentMemoryKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key)
+    {
+        if (key == "VmRSS:")
+        {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return 0;
 }
