@@ -1,6 +1,7 @@
 #include "ui/LineGraphContainerWidget.h"
 
 #include "ui/LineGraph.h"
+#include "ui/ScrollAreas.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -113,6 +114,7 @@ LineGraphContainerWidget::LineGraphContainerWidget(QWidget* parent, std::shared_
     grid->setRowStretch(row, 1);
     controls->setLayout(grid);
     scrollArea->setWidget(controls);
+    KeepWideEnoughForContents(*scrollArea);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -3,6 +3,7 @@
 #include "foundation/Random.h"
 #include "genetics/GeneFactory.h"
 #include "ui/InspectorPanel.h"
+#include "ui/ScrollAreas.h"
 #include "ui/UniverseWidget.h"
 #include "ui_MainWindow.h"
 #include "world/Egg.h"
@@ -13,7 +14,6 @@
 
 #include <fmt/format.h>
 
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -46,9 +46,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     // The inspector refreshes its table on paints rather than on every tick, which at full speed come far faster.
     connect(view, &UniverseWidget::Painted, inspector, &InspectorPanel::OnUniversePainted, Qt::QueuedConnection);
 
-    // The settings scroll without a horizontal bar, so the splitter must never squeeze them below their controls.
-    ui->settingsScrollPanel->setMinimumWidth(ui->scrollAreaWidgetContents->minimumSizeHint().width() +
-                                             ui->settingsScrollPanel->verticalScrollBar()->sizeHint().width());
+    KeepWideEnoughForContents(*ui->settingsScrollPanel);
     int const w = width();
     int const h = height();
     ui->horizontalSplitter->setSizes({int(0.15 * w), int(0.65 * w), int(0.2 * w)});

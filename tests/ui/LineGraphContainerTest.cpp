@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -89,6 +90,18 @@ TEST(LineGraphContainer, StartsWithOverridesOffTheGraticuleHiddenAndEveryPlotSho
     }
     EXPECT_EQ(page.ShowBox(4), nullptr);
     EXPECT_EQ(page.graph->parentWidget(), page.page.get());
+}
+
+TEST(LineGraphContainer, ControlsAreNeverCutOffByTheirScrollBar)
+{
+    // A page too low for its controls shows the vertical bar; without a horizontal one, controls wider than what
+    // the bar leaves would be cut off at the edge.
+    PopulationPage page;
+    page.page->resize(900, 120);
+    SettleEvents();
+    auto const& controls = *page.page->findChild<QScrollArea*>();
+    ASSERT_TRUE(controls.verticalScrollBar()->isVisible());
+    EXPECT_LE(controls.widget()->minimumSizeHint().width(), controls.viewport()->width());
 }
 
 TEST(LineGraphContainer, UncheckingAShowBoxHidesThePlotItsKeyAndItsShareOfTheRange)
