@@ -2,6 +2,7 @@
 
 #include "foundation/NeuralNetwork.h"
 #include "foundation/NeuralNetworkConnector.h"
+#include "ui/ViewZoom.h"
 #include "world/Swimmer.h"
 #include "world/organs/Effector.h"
 #include "world/organs/Sense.h"
@@ -21,24 +22,12 @@
 
 namespace
 {
-// Beyond these the view is either a dot or a single node's detail; they also keep every division by the zoom sound.
-constexpr double MIN_ZOOM = 1e-3;
-constexpr double MAX_ZOOM = 1e3;
-// A wheel turn can at most divide or multiply the zoom by ten, however large its delta.
-constexpr double MIN_WHEEL_FACTOR = 0.1;
-constexpr double MAX_WHEEL_FACTOR = 10.0;
-constexpr double WHEEL_FACTOR_PER_DELTA = 0.001;
 // Edges thinner than this on screen, in pixels, are not drawn.
 constexpr double THINNEST_EDGE = 0.75;
 constexpr double EDGE_WIDTH_PER_WEIGHT = 8.0 / 1.5;
 constexpr double EDGE_ALPHA_PER_VALUE = 200.0;
 constexpr double NODE_OUTLINE_WIDTH = 3.0;
 QColor const HOVER_FILL(90, 25, 110, 45);
-
-double ClampZoom(double zoom)
-{
-    return std::clamp(zoom, MIN_ZOOM, MAX_ZOOM);
-}
 
 // |value| within [0, limit]; a value that is not a number counts as 0.
 double ClampedMagnitude(double value, double limit)
@@ -362,7 +351,7 @@ void NeuralNetworkInspector::ResetViewTransform()
     fitPending_ = !(fitted > 0.0);
     if (!fitPending_)
     {
-        zoom_ = ClampZoom(fitted);
+        zoom_ = ViewZoom::Clamp(fitted);
         panX_ = -(maxX + minX) / 2.0;
         panY_ = -(maxY + minY) / 2.0;
     }
@@ -381,7 +370,7 @@ QPointF NeuralNetworkInspector::TransformSimToLocalCoords(QPointF const& sim) co
 
 bool NeuralNetworkInspector::IsValid() const
 {
-    if (!(zoom_ >= MIN_ZOOM && zoom_ <= MAX_ZOOM))
+    if (!(zoom_ >= ViewZoom::MIN_ZOOM && zoom_ <= ViewZoom::MAX_ZOOM))
     {
         return false;
     }
@@ -460,8 +449,7 @@ void NeuralNetworkInspector::UpdateHover(QPoint const& position)
 
 void NeuralNetworkInspector::wheelEvent(QWheelEvent* event)
 {
-    double const factor = 1.0 + event->angleDelta().y() * WHEEL_FACTOR_PER_DELTA;
-    zoom_ = ClampZoom(zoom_ * std::clamp(factor, MIN_WHEEL_FACTOR, MAX_WHEEL_FACTOR));
+    zoom_ = ViewZoom::Clamp(zoom_ * ViewZoom::WheelFactor(*event));
     update();
 }
 

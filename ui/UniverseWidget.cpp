@@ -1,6 +1,7 @@
 #include "ui/UniverseWidget.h"
 
 #include "foundation/Random.h"
+#include "ui/ViewZoom.h"
 #include "world/Egg.h"
 #include "world/Entity.h"
 #include "world/FoodPellet.h"
@@ -28,8 +29,6 @@ constexpr std::uint64_t RATE_WINDOW = 30;
 constexpr double START_RATE = 40.0;
 constexpr double ZOOM_STEP_IN = 1.01;
 constexpr double ZOOM_STEP_OUT = 0.99;
-// Zoom per eighth of a degree of wheel turn: one notch of 120 zooms by 12%.
-constexpr double WHEEL_ZOOM_PER_EIGHTH = 0.001;
 // The relative generation of grandchildren in a swimmer's descendant counts.
 constexpr std::uint32_t GRANDCHILDREN = 2;
 
@@ -315,11 +314,10 @@ void UniverseWidget::mouseMoveEvent(QMouseEvent* event)
     }
 }
 
-// Zooms by 0.1% per eighth of a degree, about the widget's centre.
+// Zooms about the widget's centre.
 void UniverseWidget::wheelEvent(QWheelEvent* event)
 {
-    double const factor = std::max(1.0 + WHEEL_ZOOM_PER_EIGHTH * event->angleDelta().y(), MIN_WHEEL_FACTOR);
-    SetZoom(zoom_ * factor);
+    SetZoom(zoom_ * ViewZoom::WheelFactor(*event));
 }
 
 // Draws the world and the overlays; whole-widget paints count towards the paint statistics.
@@ -390,7 +388,7 @@ Point UniverseWidget::SimPointAt(QPoint const& pixel) const
 
 void UniverseWidget::SetZoom(double zoom)
 {
-    zoom_ = std::clamp(zoom, MIN_ZOOM, MAX_ZOOM);
+    zoom_ = ViewZoom::Clamp(zoom);
     update();
 }
 

@@ -20,12 +20,6 @@ class UniverseWidget : public QWidget
     Q_OBJECT
 
 public:
-    // The zoom never leaves this range, so every conversion between pixels and simulation units stays finite.
-    static constexpr double MIN_ZOOM = 1e-3;
-    static constexpr double MAX_ZOOM = 1e3;
-    // The smallest factor one wheel event may zoom by; a wild flick zooms out hard but never through zero.
-    static constexpr double MIN_WHEEL_FACTOR = 0.1;
-
     // A view with both timers running at 25 ms and no universe yet.
     explicit UniverseWidget(QWidget* parent = nullptr);
     ~UniverseWidget() override;

@@ -2,6 +2,7 @@
 
 #include "genetics/GeneFactory.h"
 #include "support/RandomDraws.h"
+#include "ui/ViewZoom.h"
 #include "ui/support/WidgetTestSupport.h"
 #include "world/Egg.h"
 #include "world/FoodPellet.h"
@@ -387,8 +388,8 @@ TEST_F(UniverseWidgetTest, ZoomStepsWheelNotchesAndResetsScaleTheView)
         {[](UniverseWidget& v) { Wheel(v, -120); }, 0.88},
         {[](UniverseWidget& v) { v.ZoomIn(); }, 1.01},
         {[](UniverseWidget& v) { v.ZoomOut(); }, 0.99},
-        {[](UniverseWidget& v) { Wheel(v, -1000); }, UniverseWidget::MIN_WHEEL_FACTOR},
-        {[](UniverseWidget& v) { Wheel(v, -100000); }, UniverseWidget::MIN_WHEEL_FACTOR},
+        {[](UniverseWidget& v) { Wheel(v, -1000); }, ViewZoom::MIN_WHEEL_FACTOR},
+        {[](UniverseWidget& v) { Wheel(v, -100000); }, ViewZoom::MIN_WHEEL_FACTOR},
         {[](UniverseWidget& v) { Wheel(v, 0); }, 1.0},
     };
     for (Step const& step : steps)
@@ -415,12 +416,12 @@ TEST_F(UniverseWidgetTest, ZoomStaysWithinItsRangeSoConversionsStayFinite)
     {
         Wheel(view_, -30000);
     }
-    EXPECT_DOUBLE_EQ(view_.GetZoom(), UniverseWidget::MIN_ZOOM);
+    EXPECT_DOUBLE_EQ(view_.GetZoom(), ViewZoom::MIN_ZOOM);
     for (int i = 0; i < 5000; ++i)
     {
         view_.ZoomOut();
     }
-    EXPECT_DOUBLE_EQ(view_.GetZoom(), UniverseWidget::MIN_ZOOM);
+    EXPECT_DOUBLE_EQ(view_.GetZoom(), ViewZoom::MIN_ZOOM);
     Point const corner = view_.TransformLocalToSimCoords({0.0, 0.0});
     EXPECT_TRUE(std::isfinite(corner.x) && std::isfinite(corner.y));
 
@@ -428,12 +429,12 @@ TEST_F(UniverseWidgetTest, ZoomStaysWithinItsRangeSoConversionsStayFinite)
     {
         Wheel(view_, 30000);
     }
-    EXPECT_DOUBLE_EQ(view_.GetZoom(), UniverseWidget::MAX_ZOOM);
+    EXPECT_DOUBLE_EQ(view_.GetZoom(), ViewZoom::MAX_ZOOM);
     for (int i = 0; i < 5000; ++i)
     {
         view_.ZoomIn();
     }
-    EXPECT_DOUBLE_EQ(view_.GetZoom(), UniverseWidget::MAX_ZOOM);
+    EXPECT_DOUBLE_EQ(view_.GetZoom(), ViewZoom::MAX_ZOOM);
 }
 
 TEST_F(UniverseWidgetTest, MiddleDragPansByPixelsOverZoomAndMovesTheDrawnWorldWithTheMouse)
