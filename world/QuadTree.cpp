@@ -1,10 +1,14 @@
 #include "world/QuadTree.h"
 
+#include "foundation/Prefetch.h"
+
 #include <QPainter>
 #include <QPen>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace
@@ -13,11 +17,20 @@ namespace
 // Leaves smaller than this are never split: entities crowded closer than that stay together.
 constexpr double MINIMUM_SPLIT_SIDE = 1.0;
 
+// The part of an entity object its tick reads first (a swimmer's fields reach beyond it).
+constexpr std::size_t ENTITY_PREFETCH_BYTES = 256;
+
 using QuadPointer = std::shared_ptr<QuadTree::Quad>;
 
 bool SameRect(Rect const& a, Rect const& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Bit for bit, so that a body matches its entity also when a value is not a number.
+bool SameValue(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 } // namespace
@@ -47,6 +60,37 @@ std::vector<std::shared_ptr<QuadTree::Quad>> QuadTree::Quad::CreateChildren(Rect
         std::make_shared<Quad>(Rect{rect.left, my, mx, rect.bottom}, tree, parent),
         std::make_shared<Quad>(Rect{mx, my, rect.right, rect.bottom}, tree, parent),
     };
+}
+
+QuadTree::Quad::Body QuadTree::Quad::BodyOf(Entity const& entity)
+{
+    return {CollisionRules::BodyOf(entity), !entity.terminated_};
+}
+
+void QuadTree::Quad::Admit(std::shared_ptr<Entity>&& entity)
+{
+    bodies_.push_back(BodyOf(*entity));
+    entities_.push_back(std::move(entity));
+}
+
+void QuadTree::Quad::RefreshBodies()
+{
+    bodies_.clear();
+    for (auto const& entity : entities_)
+    {
+        bodies_.push_back(BodyOf(*entity));
+    }
+}
+
+void QuadTree::Quad::FlagWhenCrowded() const
+{
+    // A leaf over the threshold that may not split would ask, tick after tick, for a rebalance that cannot help it.
+    std::uint64_t const threshold = tree_.entityTargetPerQuad_ + tree_.entityLeeway_;
+    std::size_t const count = entities_.size();
+    if (count >= threshold && (count == threshold || MaySplit()))
+    {
+        tree_.rebalanceRequired_ = true;
+    }
 }
 
 void QuadTree::Quad::AddEntity(std::shared_ptr<Entity> const& entity)
@@ -85,11 +129,8 @@ void QuadTree::Quad::RehomeRecursive(std::shared_ptr<Entity> const& entity, bool
         quad->arrivals_.push_back(entity);
         return;
     }
-    quad->entities_.push_back(entity);
-    if (quad->entities_.size() >= tree_.entityTargetPerQuad_ + tree_.entityLeeway_)
-    {
-        tree_.rebalanceRequired_ = true;
-    }
+    quad->Admit(std::shared_ptr<Entity>(entity));
+    quad->FlagWhenCrowded();
 }
 
 QuadTree::Quad& QuadTree::Quad::ChildContaining(double x, double y) const
@@ -107,11 +148,26 @@ void QuadTree::Quad::TickRecursive(UniverseParameters const& parameters)
     {
         child->TickRecursive(parameters);
     }
+    // Bodies are retaken for a list that was changed from outside the tree.
+    if (bodies_.size() != entities_.size())
+    {
+        RefreshBodies();
+    }
     // Everything added during the tick is queued elsewhere, so entities_ keeps its size while it is walked.
     for (std::size_t i = 0; i < entities_.size(); ++i)
     {
+        // Two steps ahead the entity itself, one step ahead what its tick reads beyond it.
+        if (i + 2 < entities_.size())
+        {
+            Zoan::Prefetch(entities_[i + 2].get(), ENTITY_PREFETCH_BYTES);
+        }
+        if (i + 1 < entities_.size())
+        {
+            entities_[i + 1]->PrefetchTickData();
+        }
         std::shared_ptr<Entity> const entity = entities_[i];
         bool const moved = entity->Tick(*this, parameters);
+        bodies_[i] = BodyOf(*entity);
         if (moved && !CollisionRules::Contains(rect_, entity->transform_.x, entity->transform_.y))
         {
             departures_.push_back(entity);
@@ -144,52 +200,76 @@ void QuadTree::Quad::ResolveRecursive()
         }
         return;
     }
-    std::erase_if(entities_, [this](std::shared_ptr<Entity> const& entity)
-                  { return entity->terminated_ || std::ranges::find(departures_, entity) != departures_.end(); });
+    // The departures follow the order of entities_, so one walk of both lists drops them, keeping the others in
+    // order and taking their bodies afresh.
+    auto departure = departures_.begin();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entities_.size(); ++i)
+    {
+        if (departure != departures_.end() && *departure == entities_[i])
+        {
+            ++departure;
+            continue;
+        }
+        if (entities_[i]->terminated_)
+        {
+            continue;
+        }
+        if (kept != i)
+        {
+            entities_[kept] = std::move(entities_[i]);
+        }
+        bodies_[kept] = BodyOf(*entities_[kept]);
+        ++kept;
+    }
+    entities_.resize(kept);
+    bodies_.resize(kept);
     departures_.clear();
     for (auto& arrival : arrivals_)
     {
         if (!arrival->terminated_)
         {
-            entities_.push_back(std::move(arrival));
+            Admit(std::move(arrival));
         }
     }
     arrivals_.clear();
-    if (entities_.size() >= target + leeway)
-    {
-        tree_.rebalanceRequired_ = true;
-    }
+    FlagWhenCrowded();
 }
 
 void QuadTree::Quad::Rebalance(std::uint64_t target, std::uint64_t leeway)
 {
+    RebalanceAndCount(target, leeway);
+}
+
+std::uint64_t QuadTree::Quad::RebalanceAndCount(std::uint64_t target, std::uint64_t leeway)
+{
     if (IsLeaf())
     {
+        std::uint64_t const count = entities_.size();
         if (ShouldSplit(target, leeway))
         {
             Split();
         }
-        return;
+        return count;
     }
-    for (auto const& child : children_)
-    {
-        child->Rebalance(target, leeway);
-    }
+    // Splits and merges move entities but keep their number, so the children's counts add up once, bottom-up.
     std::uint64_t count = 0;
     for (auto const& child : children_)
     {
-        count += child->RecursiveEntityCount();
+        count += child->RebalanceAndCount(target, leeway);
     }
     if (count < target - leeway)
     {
         entities_ = RecursivelyCollectEntities();
         children_.clear();
+        RefreshBodies();
     }
+    return count;
 }
 
-bool QuadTree::Quad::ShouldSplit(std::uint64_t target, std::uint64_t leeway) const
+bool QuadTree::Quad::MaySplit() const
 {
-    if (entities_.size() <= target + leeway || rect_.right - rect_.left < MINIMUM_SPLIT_SIDE)
+    if (entities_.empty() || rect_.right - rect_.left < MINIMUM_SPLIT_SIDE)
     {
         return false;
     }
@@ -199,13 +279,19 @@ bool QuadTree::Quad::ShouldSplit(std::uint64_t target, std::uint64_t leeway) con
                                { return entity->transform_.x != first.x || entity->transform_.y != first.y; });
 }
 
+bool QuadTree::Quad::ShouldSplit(std::uint64_t target, std::uint64_t leeway) const
+{
+    return entities_.size() > target + leeway && MaySplit();
+}
+
 void QuadTree::Quad::Split()
 {
     children_ = CreateChildren(rect_, tree_, this);
+    bodies_.clear();
     for (auto& entity : std::exchange(entities_, {}))
     {
         Quad& child = ChildContaining(entity->transform_.x, entity->transform_.y);
-        child.entities_.push_back(std::move(entity));
+        child.Admit(std::move(entity));
     }
 }
 
@@ -223,6 +309,7 @@ std::vector<std::shared_ptr<Entity>> QuadTree::Quad::RecursivelyCollectEntities(
 {
     if (IsLeaf())
     {
+        bodies_.clear();
         return std::exchange(entities_, {});
     }
     std::vector<std::shared_ptr<Entity>> collected;
@@ -332,6 +419,7 @@ std::shared_ptr<Entity> QuadTree::Quad::PickRecursive(Rect const& box, Point con
     if (remove)
     {
         entities_.erase(found);
+        RefreshBodies();
         if (entities_.size() <= tree_.entityTargetPerQuad_ + tree_.entityLeeway_)
         {
             tree_.rebalanceRequired_ = true;
@@ -370,13 +458,26 @@ bool QuadTree::Quad::IsValid(QuadTree const& tree, std::vector<Entity const*>& s
     }
     if (IsLeaf())
     {
-        for (auto const& entity : entities_)
+        if (bodies_.size() != entities_.size())
         {
+            return false;
+        }
+        for (std::size_t i = 0; i < entities_.size(); ++i)
+        {
+            Entity const* entity = entities_[i].get();
             if (!entity || !CollisionRules::Contains(rect_, entity->transform_.x, entity->transform_.y))
             {
                 return false;
             }
-            seen.push_back(entity.get());
+            Body const& body = bodies_[i];
+            Body const now = BodyOf(*entity);
+            if (!SameValue(body.circle.centre.x, now.circle.centre.x) ||
+                !SameValue(body.circle.centre.y, now.circle.centre.y) ||
+                !SameValue(body.circle.radius, now.circle.radius) || body.live != now.live)
+            {
+                return false;
+            }
+            seen.push_back(entity);
         }
         return true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NeuralNetwork.h"
 #include "world/Entity.h"
 
 #include <cstdint>
@@ -11,7 +12,6 @@
 class Egg;
 class Effector;
 class Genome;
-class NeuralNetwork;
 class Sense;
 struct Phenotype;
 
@@ -62,6 +62,8 @@ public:
     // The invariants: brainValues_ holds one value per brain input, and at no relative generation do more
     // descendants live than were ever born.
     bool IsValid() const;
+    // Starts loading the organ lists, the brain's values, the block of weights and the mother.
+    void PrefetchTickData() const override;
 
     std::shared_ptr<Swimmer> mother_;
     std::uint64_t generation_;
@@ -86,9 +88,15 @@ protected:
     std::vector<Property> CollectProperties() const override;
 
 private:
+    void PackTickWeights();
     bool HasWorkingBrain() const;
     void DieIntoMeat(EntityContainerInterface& container);
     double SenseThinkAndAct(EntityContainerInterface& container, UniverseParameters const& parameters);
     double Heal();
-    std::shared_ptr<Genome> FindMate(EntityContainerInterface const& container) const;
+    Swimmer const* FindMate(EntityContainerInterface const& container) const;
+
+    // The weights every tick runs on, the brain's and those of the organs built for this swimmer, copied at
+    // construction into one block in the order a tick reads them; the organs run on their copies here.
+    std::vector<double> tickWeights_;
+    NeuralNetwork::Packed brainWeights_;
 };

@@ -240,7 +240,9 @@ TEST_F(QuadTreeQuery, QueriesFromALeafClimbToAQuadHoldingTheSearchBox)
     EXPECT_EQ(found, (Found{near.get(), far.get()}));
     // A box wholly outside the root reports nothing.
     EXPECT_EQ(Reported(Circle{{5000, 5000}, 10}), Found{});
-    EXPECT_THROW(tree.ForEachCollidingWith(Point{-100, -100}, {}), std::bad_function_call);
+    // A callback made from an empty function throws when it is called.
+    std::function<void(std::shared_ptr<Entity> const&)> const empty;
+    EXPECT_THROW(tree.ForEachCollidingWith(Point{-100, -100}, empty), std::bad_function_call);
 }
 
 TEST_F(QuadTreeQuery, CountEntitiesCountsLiveCollisions)
