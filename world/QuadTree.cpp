@@ -6,6 +6,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -48,18 +49,24 @@ QuadTree::Quad::Quad(Rect const& rect, QuadTree& tree, std::vector<std::shared_p
     }
 }
 
-std::vector<std::shared_ptr<QuadTree::Quad>> QuadTree::Quad::CreateChildren(Rect rect, QuadTree& tree, Quad* parent)
+std::array<Rect, 4> QuadTree::Quad::Quarters(Rect const& rect)
 {
     // Both midlines from the width: the quads are square.
     double const half = (rect.right - rect.left) * 0.5;
     double const mx = rect.left + half;
     double const my = rect.top + half;
-    return {
-        std::make_shared<Quad>(Rect{rect.left, rect.top, mx, my}, tree, parent),
-        std::make_shared<Quad>(Rect{mx, rect.top, rect.right, my}, tree, parent),
-        std::make_shared<Quad>(Rect{rect.left, my, mx, rect.bottom}, tree, parent),
-        std::make_shared<Quad>(Rect{mx, my, rect.right, rect.bottom}, tree, parent),
-    };
+    return {Rect{rect.left, rect.top, mx, my}, Rect{mx, rect.top, rect.right, my}, Rect{rect.left, my, mx, rect.bottom},
+            Rect{mx, my, rect.right, rect.bottom}};
+}
+
+std::vector<std::shared_ptr<QuadTree::Quad>> QuadTree::Quad::CreateChildren(Rect rect, QuadTree& tree, Quad* parent)
+{
+    std::vector<std::shared_ptr<Quad>> children;
+    for (Rect const& quarter : Quarters(rect))
+    {
+        children.push_back(std::make_shared<Quad>(quarter, tree, parent));
+    }
+    return children;
 }
 
 QuadTree::Quad::Body QuadTree::Quad::BodyOf(Entity const& entity)
@@ -260,7 +267,12 @@ std::uint64_t QuadTree::Quad::RebalanceAndCount(std::uint64_t target, std::uint6
     }
     if (count < target - leeway)
     {
-        entities_ = RecursivelyCollectEntities();
+        // Into the list this quad kept from its split, and the quads below go back to the tree for later splits.
+        MoveEntitiesBelowTo(entities_);
+        for (auto& child : children_)
+        {
+            tree_.Recycle(std::move(child));
+        }
         children_.clear();
         RefreshBodies();
     }
@@ -286,13 +298,18 @@ bool QuadTree::Quad::ShouldSplit(std::uint64_t target, std::uint64_t leeway) con
 
 void QuadTree::Quad::Split()
 {
-    children_ = CreateChildren(rect_, tree_, this);
-    bodies_.clear();
-    for (auto& entity : std::exchange(entities_, {}))
+    for (Rect const& quarter : Quarters(rect_))
+    {
+        children_.push_back(tree_.TakeLeaf(quarter, this));
+    }
+    for (auto& entity : entities_)
     {
         Quad& child = ChildContaining(entity->transform_.x, entity->transform_.y);
         child.Admit(std::move(entity));
     }
+    // Emptied but kept, with its capacity, for the merge that may follow.
+    entities_.clear();
+    bodies_.clear();
 }
 
 std::uint64_t QuadTree::Quad::RecursiveEntityCount() const
@@ -307,18 +324,24 @@ std::uint64_t QuadTree::Quad::RecursiveEntityCount() const
 
 std::vector<std::shared_ptr<Entity>> QuadTree::Quad::RecursivelyCollectEntities()
 {
+    std::vector<std::shared_ptr<Entity>> collected;
+    MoveEntitiesBelowTo(collected);
+    return collected;
+}
+
+void QuadTree::Quad::MoveEntitiesBelowTo(std::vector<std::shared_ptr<Entity>>& collected)
+{
     if (IsLeaf())
     {
+        std::ranges::move(entities_, std::back_inserter(collected));
+        entities_.clear();
         bodies_.clear();
-        return std::exchange(entities_, {});
+        return;
     }
-    std::vector<std::shared_ptr<Entity>> collected;
     for (auto const& child : children_)
     {
-        auto childEntities = child->RecursivelyCollectEntities();
-        std::ranges::move(childEntities, std::back_inserter(collected));
+        child->MoveEntitiesBelowTo(collected);
     }
-    return collected;
 }
 
 std::shared_ptr<QuadTree::Quad> QuadTree::Quad::GetNewRoot()
@@ -587,6 +610,34 @@ void QuadTree::ExpandRoot()
                                            old,
                                        });
     }
+}
+
+std::shared_ptr<QuadTree::Quad> QuadTree::TakeLeaf(Rect const& rect, Quad* parent)
+{
+    if (spareLeaves_.empty())
+    {
+        return std::make_shared<Quad>(rect, *this, parent);
+    }
+    std::shared_ptr<Quad> leaf = std::move(spareLeaves_.back());
+    spareLeaves_.pop_back();
+    leaf->rect_ = rect;
+    leaf->parent_ = parent;
+    return leaf;
+}
+
+void QuadTree::Recycle(std::shared_ptr<Quad>&& quad)
+{
+    for (auto& child : quad->children_)
+    {
+        Recycle(std::move(child));
+    }
+    quad->children_.clear();
+    quad->entities_.clear();
+    quad->bodies_.clear();
+    quad->arrivals_.clear();
+    quad->departures_.clear();
+    quad->parent_ = nullptr;
+    spareLeaves_.push_back(std::move(quad));
 }
 
 void QuadTree::ContractRoot()

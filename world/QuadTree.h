@@ -7,6 +7,7 @@
 #include "world/EntityContainerInterface.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -115,7 +116,9 @@ public:
 
         template <typename Shape, typename Callback>
         void ForEachColliding(Shape const& shape, Callback const& callback) const;
+        static std::array<Rect, 4> Quarters(Rect const& rect);
         std::uint64_t RebalanceAndCount(std::uint64_t target, std::uint64_t leeway);
+        void MoveEntitiesBelowTo(std::vector<std::shared_ptr<Entity>>& collected);
         void Admit(std::shared_ptr<Entity>&& entity);
         void RefreshBodies();
         void FlagWhenCrowded() const;
@@ -182,6 +185,14 @@ public:
     std::uint64_t entityLeeway_ = 0;
     bool rebalanceRequired_ = true;
     std::int64_t expansionCount_ = 0;
+
+private:
+    std::shared_ptr<Quad> TakeLeaf(Rect const& rect, Quad* parent);
+    void Recycle(std::shared_ptr<Quad>&& quad);
+
+    // The quads of merged subtrees, emptied but keeping the capacity of their lists, so that the splits and the
+    // lists of a world in its steady state allocate nothing.
+    std::vector<std::shared_ptr<Quad>> spareLeaves_;
 };
 
 template <typename T> void QuadTree::Quad::ClearRecursive()
@@ -218,12 +229,14 @@ void QuadTree::Quad::ForEachInRecursive(Rect const& box, Shape const& shape, Cal
             std::size_t hitCount = 0;
             for (std::size_t i = start; i < end; ++i)
             {
+                // Counted rather than branched on: whether a body is hit is a coin toss to the processor.
                 Body const& body = bodies_[i];
-                if (body.live && CollisionRules::Collides(shape, body.circle))
-                {
-                    hits[hitCount++] = i;
-                    Zoan::Prefetch(entities_[i].get(), HIT_PREFETCH_BYTES);
-                }
+                hits[hitCount] = i;
+                hitCount += static_cast<std::size_t>(body.live & CollisionRules::Collides(shape, body.circle));
+            }
+            for (std::size_t h = 0; h < hitCount; ++h)
+            {
+                Zoan::Prefetch(entities_[hits[h]].get(), HIT_PREFETCH_BYTES);
             }
             for (std::size_t h = 0; h < hitCount; ++h)
             {

@@ -78,9 +78,9 @@ std::uint32_t SumOfCounts(std::map<std::uint32_t, std::uint32_t> const& counts)
 Swimmer::Swimmer(double energy, Transform const& transform, std::shared_ptr<Genome> genome, Phenotype const& phenotype,
                  std::shared_ptr<Swimmer>&& mother)
     : Entity(transform, RADIUS, phenotype.colour, energy, 0.0), mother_(std::move(mother)),
-      generation_(mother_ ? mother_->generation_ + 1 : 0), baseMetabolism_(phenotype.baseMetabolism),
-      health_(MAX_HEALTH), genome_(std::move(genome)), brain_(phenotype.brain), senses_(phenotype.senses),
-      effectors_(phenotype.effectors), eggsLaid_(0)
+      baseMetabolism_(phenotype.baseMetabolism), health_(MAX_HEALTH), senses_(phenotype.senses),
+      effectors_(phenotype.effectors), generation_(mother_ ? mother_->generation_ + 1 : 0), genome_(std::move(genome)),
+      brain_(phenotype.brain), eggsLaid_(0)
 {
     if (brain_ && !brain_->layers_.empty())
     {
