@@ -69,11 +69,6 @@ std::vector<std::shared_ptr<QuadTree::Quad>> QuadTree::Quad::CreateChildren(Rect
     return children;
 }
 
-QuadTree::Quad::Body QuadTree::Quad::BodyOf(Entity const& entity)
-{
-    return {CollisionRules::BodyOf(entity), !entity.terminated_};
-}
-
 void QuadTree::Quad::Admit(std::shared_ptr<Entity>&& entity)
 {
     bodies_.push_back(BodyOf(*entity));
@@ -86,6 +81,15 @@ void QuadTree::Quad::RefreshBodies()
     for (auto const& entity : entities_)
     {
         bodies_.push_back(BodyOf(*entity));
+    }
+}
+
+void QuadTree::Quad::SyncBodies()
+{
+    // Only a list changed from outside the tree can have lost step with its bodies.
+    if (bodies_.size() != entities_.size())
+    {
+        RefreshBodies();
     }
 }
 
@@ -155,11 +159,7 @@ void QuadTree::Quad::TickRecursive(UniverseParameters const& parameters)
     {
         child->TickRecursive(parameters);
     }
-    // Bodies are retaken for a list that was changed from outside the tree.
-    if (bodies_.size() != entities_.size())
-    {
-        RefreshBodies();
-    }
+    SyncBodies();
     // Everything added during the tick is queued elsewhere, so entities_ keeps its size while it is walked.
     for (std::size_t i = 0; i < entities_.size(); ++i)
     {
@@ -208,7 +208,9 @@ void QuadTree::Quad::ResolveRecursive()
         return;
     }
     // The departures follow the order of entities_, so one walk of both lists drops them, keeping the others in
-    // order and taking their bodies afresh.
+    // order. A body kept is current: only an entity's own tick moves it or changes its size, and only the ended
+    // entities, which go, can have a stale live flag.
+    SyncBodies();
     auto departure = departures_.begin();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < entities_.size(); ++i)
@@ -225,8 +227,8 @@ void QuadTree::Quad::ResolveRecursive()
         if (kept != i)
         {
             entities_[kept] = std::move(entities_[i]);
+            bodies_[kept] = bodies_[i];
         }
-        bodies_[kept] = BodyOf(*entities_[kept]);
         ++kept;
     }
     entities_.resize(kept);

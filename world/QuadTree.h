@@ -112,7 +112,7 @@ public:
             Circle circle;
             bool live;
         };
-        static Body BodyOf(Entity const& entity);
+        static Body BodyOf(Entity const& entity) { return {CollisionRules::BodyOf(entity), !entity.terminated_}; }
 
         template <typename Shape, typename Callback>
         void ForEachColliding(Shape const& shape, Callback const& callback) const;
@@ -121,6 +121,7 @@ public:
         void MoveEntitiesBelowTo(std::vector<std::shared_ptr<Entity>>& collected);
         void Admit(std::shared_ptr<Entity>&& entity);
         void RefreshBodies();
+        void SyncBodies();
         void FlagWhenCrowded() const;
         Quad& ChildContaining(double x, double y) const;
         bool MaySplit() const;

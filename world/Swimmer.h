@@ -82,6 +82,7 @@ private:
 public:
     std::uint64_t generation_;
     std::shared_ptr<Genome> genome_;
+    // Set at construction; a tick runs on the copy of its weights in tickWeights_.
     std::shared_ptr<NeuralNetwork> brain_;
     std::uint32_t eggsLaid_;
     // Keyed by the descendant's generation minus this swimmer's: 1 for children, 2 for grandchildren...
