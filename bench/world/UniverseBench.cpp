@@ -1,16 +1,15 @@
 #include "world/Universe.h"
 
 #include "foundation/Random.h"
-#include "genetics/GeneFactory.h"
 #include "world/AllocationCounter.h"
 #include "world/Swimmer.h"
+#include "world/support/CrowdedWorld.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <numbers>
 
 namespace
 {
@@ -103,15 +102,7 @@ void BM_UniverseTickCrowdedWorld(benchmark::State& state)
 {
     Random::entropy_.seed(2);
     Universe universe(WORLD);
-    for (int64_t i = 0; i < state.range(0) - 24; ++i)
-    {
-        FeedDispenser const& dispenser = *universe.feedDispensers_[static_cast<size_t>(i) % 2];
-        Point const spot = dispenser.RandomSpot();
-        auto genome = GeneFactory::Get().GenerateDefaultGenome(7);
-        double const rotation = Random::Number<double>(0.0, 2.0 * std::numbers::pi);
-        universe.quadTree_.root_->RehomeRecursive(
-            std::make_shared<Swimmer>(0.3, Transform{spot.x, spot.y, rotation}, std::move(genome)), false);
-    }
+    worldtest::Crowd(universe, state.range(0) - 24);
     TimeTicks(state, universe);
 }
 BENCHMARK(BM_UniverseTickCrowdedWorld)

@@ -1,9 +1,9 @@
 #include "world/Universe.h"
 
+#include "support/CrowdedWorld.h"
 #include "support/WorldSnapshot.h"
 
 #include "foundation/Random.h"
-#include "genetics/GeneFactory.h"
 #include "world/Egg.h"
 #include "world/FoodPellet.h"
 #include "world/MeatChunk.h"
@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -124,20 +123,6 @@ TEST(WorldEvolutionDeathTest, PinnedChecksumAfterAFixedRun)
 
 namespace
 {
-// The default world crowded with extra swimmers of the default genome around the two dispensers.
-void Crowd(Universe& universe, int extraSwimmers)
-{
-    for (int i = 0; i < extraSwimmers; ++i)
-    {
-        FeedDispenser const& dispenser = *universe.feedDispensers_[static_cast<size_t>(i) % 2];
-        Point const spot = dispenser.RandomSpot();
-        auto genome = GeneFactory::Get().GenerateDefaultGenome(7);
-        double const rotation = Random::Number<double>(0.0, 2.0 * std::numbers::pi);
-        universe.quadTree_.root_->RehomeRecursive(
-            std::make_shared<Swimmer>(0.3, Transform{spot.x, spot.y, rotation}, std::move(genome)), false);
-    }
-}
-
 // The entity and swimmer counts and an FNV-1a hash of the bits of every entity's position and energy, in the order
 // the tree visits them.
 std::string PositionAndEnergyChecksum(Universe const& universe)
@@ -170,7 +155,7 @@ std::string ChecksumsOfACrowdedRun(std::vector<unsigned> const& checkpoints)
 {
     Random::entropy_.seed(9001);
     Universe universe(WORLD);
-    Crowd(universe, 300);
+    worldtest::Crowd(universe, 300);
     std::string checksums;
     for (unsigned const checkpoint : checkpoints)
     {
