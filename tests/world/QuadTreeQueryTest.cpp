@@ -312,6 +312,30 @@ TEST_F(QuadTreeQuery, ClearingByKindRemovesFromAllThreeListsAndKeepsTheRest)
     EXPECT_TRUE(tree.Validate());
 }
 
+// Between ticks, as the user interface drags and clears: a picked entity is no longer found, a rehomed one is found
+// at its new place, and a cleared kind is found no more.
+TEST_F(QuadTreeQuery, PickingRehomingAndClearingBetweenTicksKeepTheQueriesTrue)
+{
+    auto const dragged = Insert(-100, -100, 2);
+    auto const other = std::make_shared<OtherProbeEntity>(ProbeSetup{.position = {-90, -100}, .radius = 2});
+    tree.AddEntity(other);
+    Circle const around{{-95, -100}, 10};
+    EXPECT_EQ(Reported(around), (Found{dragged.get(), other.get()}));
+
+    ASSERT_EQ(tree.PickEntity({-100, -100}, true), dragged);
+    EXPECT_EQ(Reported(around), Found{other.get()});
+    EXPECT_TRUE(tree.Validate());
+
+    dragged->transform_.x = -94;
+    tree.root_->RehomeRecursive(dragged, false);
+    EXPECT_EQ(Reported(Point{-94, -100}), Found{dragged.get()});
+    EXPECT_TRUE(tree.Validate());
+
+    tree.root_->ClearRecursive<OtherProbeEntity>();
+    EXPECT_EQ(Reported(around), Found{dragged.get()});
+    EXPECT_TRUE(tree.Validate());
+}
+
 TEST(QuadTreeDraw, DrawsOutlinesAndEntitiesOfQuadsMeetingTheViewOnly)
 {
     QuadTree tree({0, 0, 200, 200});
