@@ -164,34 +164,28 @@ void Swimmer::PackTickWeights()
 {
     // Organs never change their networks, so a tick can read one block of its own instead of weights scattered over
     // the shared networks. Organs built for another swimmer (only tests make such phenotypes) keep the shared ones.
-    auto const ours = [this](auto const& organ) { return organ && organ->IsOwnedBy(*this); };
+    auto const eachOwn = [this](auto const& organs, auto&& action)
+    {
+        for (auto const& organ : organs)
+        {
+            if (organ && organ->IsOwnedBy(*this))
+            {
+                action(*organ);
+            }
+        }
+    };
     NeuralNetwork::Packed const brain = brain_ ? brain_->GetPacked() : NeuralNetwork::Packed();
     std::size_t count = brain.GetWeightCount();
-    for (auto const& sense : senses_)
-    {
-        count += ours(sense) ? sense->GetTickWeightCount() : 0;
-    }
-    for (auto const& effector : effectors_)
-    {
-        count += ours(effector) ? effector->GetTickWeightCount() : 0;
-    }
+    auto const countWeights = [&count](auto const& organ) { count += organ.GetTickWeightCount(); };
+    eachOwn(senses_, countWeights);
+    eachOwn(effectors_, countWeights);
     tickWeights_.resize(count);
+    // In the order a tick reads them: the senses, the brain, the effectors.
     double* cursor = tickWeights_.data();
-    for (auto const& sense : senses_)
-    {
-        if (ours(sense))
-        {
-            sense->MoveTickWeightsTo(cursor);
-        }
-    }
+    auto const moveWeights = [&cursor](auto& organ) { organ.MoveTickWeightsTo(cursor); };
+    eachOwn(senses_, moveWeights);
     brainWeights_ = brain.CopyTo(cursor);
-    for (auto const& effector : effectors_)
-    {
-        if (ours(effector))
-        {
-            effector->MoveTickWeightsTo(cursor);
-        }
-    }
+    eachOwn(effectors_, moveWeights);
 }
 
 bool Swimmer::HasWorkingBrain() const
