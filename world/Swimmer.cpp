@@ -218,6 +218,7 @@ void Swimmer::DieIntoMeat(EntityContainerInterface& container)
 
 void Swimmer::PrefetchTickData() const
 {
+    Zoan::Prefetch(this, sizeof(Swimmer));
     Zoan::Prefetch(std::span(senses_));
     Zoan::Prefetch(std::span(effectors_));
     Zoan::Prefetch(std::span(brainValues_));

@@ -62,7 +62,7 @@ public:
     // The invariants: brainValues_ holds one value per brain input, and at no relative generation do more
     // descendants live than were ever born.
     bool IsValid() const;
-    // Starts loading the organ lists, the brain's values, the block of weights and the mother.
+    // Starts loading the rest of the swimmer, its organ lists, the brain's values, the block of weights and the mother.
     void PrefetchTickData() const override;
 
     // What a tick reads comes first, so that it shares the object's first cache lines with the entity's fields.
