@@ -71,23 +71,23 @@ std::vector<std::shared_ptr<QuadTree::Quad>> QuadTree::Quad::CreateChildren(Rect
 
 void QuadTree::Quad::Admit(std::shared_ptr<Entity>&& entity)
 {
-    bodies_.push_back(BodyOf(*entity));
+    bodies_.PushBack(BodyOf(*entity));
     entities_.push_back(std::move(entity));
 }
 
 void QuadTree::Quad::RefreshBodies()
 {
-    bodies_.clear();
+    bodies_.Clear();
     for (auto const& entity : entities_)
     {
-        bodies_.push_back(BodyOf(*entity));
+        bodies_.PushBack(BodyOf(*entity));
     }
 }
 
 void QuadTree::Quad::SyncBodies()
 {
     // Only a list changed from outside the tree can have lost step with its bodies.
-    if (bodies_.size() != entities_.size())
+    if (bodies_.Size() != entities_.size())
     {
         RefreshBodies();
     }
@@ -174,7 +174,7 @@ void QuadTree::Quad::TickRecursive(UniverseParameters const& parameters)
         }
         std::shared_ptr<Entity> const entity = entities_[i];
         bool const moved = entity->Tick(*this, parameters);
-        bodies_[i] = BodyOf(*entity);
+        bodies_.Set(i, BodyOf(*entity));
         if (moved && !CollisionRules::Contains(rect_, entity->transform_.x, entity->transform_.y))
         {
             departures_.push_back(entity);
@@ -227,12 +227,12 @@ void QuadTree::Quad::ResolveRecursive()
         if (kept != i)
         {
             entities_[kept] = std::move(entities_[i]);
-            bodies_[kept] = bodies_[i];
+            bodies_.Copy(i, kept);
         }
         ++kept;
     }
     entities_.resize(kept);
-    bodies_.resize(kept);
+    bodies_.Resize(kept);
     departures_.clear();
     for (auto& arrival : arrivals_)
     {
@@ -311,7 +311,7 @@ void QuadTree::Quad::Split()
     }
     // Emptied but kept, with its capacity, for the merge that may follow.
     entities_.clear();
-    bodies_.clear();
+    bodies_.Clear();
 }
 
 std::uint64_t QuadTree::Quad::RecursiveEntityCount() const
@@ -337,7 +337,7 @@ void QuadTree::Quad::MoveEntitiesBelowTo(std::vector<std::shared_ptr<Entity>>& c
     {
         std::ranges::move(entities_, std::back_inserter(collected));
         entities_.clear();
-        bodies_.clear();
+        bodies_.Clear();
         return;
     }
     for (auto const& child : children_)
@@ -483,7 +483,7 @@ bool QuadTree::Quad::IsValid(QuadTree const& tree, std::vector<Entity const*>& s
     }
     if (IsLeaf())
     {
-        if (bodies_.size() != entities_.size())
+        if (bodies_.Size() != entities_.size())
         {
             return false;
         }
@@ -494,7 +494,7 @@ bool QuadTree::Quad::IsValid(QuadTree const& tree, std::vector<Entity const*>& s
             {
                 return false;
             }
-            Body const& body = bodies_[i];
+            Body const body = bodies_.Get(i);
             Body const now = BodyOf(*entity);
             if (!SameValue(body.circle.centre.x, now.circle.centre.x) ||
                 !SameValue(body.circle.centre.y, now.circle.centre.y) ||
@@ -635,7 +635,7 @@ void QuadTree::Recycle(std::shared_ptr<Quad>&& quad)
     }
     quad->children_.clear();
     quad->entities_.clear();
-    quad->bodies_.clear();
+    quad->bodies_.Clear();
     quad->arrivals_.clear();
     quad->departures_.clear();
     quad->parent_ = nullptr;

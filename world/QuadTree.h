@@ -5,6 +5,7 @@
 #include "world/CollisionRules.h"
 #include "world/Entity.h"
 #include "world/EntityContainerInterface.h"
+#include "world/LeafBodies.h"
 
 #include <algorithm>
 #include <array>
@@ -106,12 +107,7 @@ public:
         // The part of an entity object a query's callback usually reads.
         static constexpr std::size_t HIT_PREFETCH_BYTES = 128;
 
-        // What the collision tests read of an entity: its circle, and whether it was live when the body was taken.
-        struct Body
-        {
-            Circle circle;
-            bool live;
-        };
+        using Body = LeafBodies::Body;
         static Body BodyOf(Entity const& entity) { return {CollisionRules::BodyOf(entity), !entity.terminated_}; }
 
         template <typename Shape, typename Callback>
@@ -132,7 +128,7 @@ public:
         // One body per entity of entities_, in the same order. A body is taken when its entity joins the leaf and
         // again after each of its ticks: nothing but its own tick moves an entity or changes its size, but another
         // entity's tick may end it, so a query asks the entity itself whether it is still live before reporting it.
-        std::vector<Body> bodies_;
+        LeafBodies bodies_;
     };
 
     // A tree of one empty leaf over rect, which must be square.
@@ -221,20 +217,12 @@ void QuadTree::Quad::ForEachInRecursive(Rect const& box, Shape const& shape, Cal
     {
         // The geometry of a run of bodies first, starting to load the entities it hits, then the callbacks in
         // order, each entity asked at its turn whether an earlier callback ended it.
-        std::size_t const count = std::min(bodies_.size(), entities_.size());
+        std::size_t const count = std::min(bodies_.Size(), entities_.size());
         constexpr std::size_t RUN = 32;
         for (std::size_t start = 0; start < count; start += RUN)
         {
-            std::size_t const end = std::min(count, start + RUN);
             std::size_t hits[RUN];
-            std::size_t hitCount = 0;
-            for (std::size_t i = start; i < end; ++i)
-            {
-                // Counted rather than branched on: whether a body is hit is a coin toss to the processor.
-                Body const& body = bodies_[i];
-                hits[hitCount] = i;
-                hitCount += static_cast<std::size_t>(body.live & CollisionRules::Collides(shape, body.circle));
-            }
+            std::size_t const hitCount = bodies_.Collect(shape, start, std::min(count, start + RUN), hits);
             for (std::size_t h = 0; h < hitCount; ++h)
             {
                 Zoan::Prefetch(entities_[hits[h]].get(), HIT_PREFETCH_BYTES);
