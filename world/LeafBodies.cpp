@@ -16,6 +16,14 @@ void LeafBodies::Resize(std::size_t count)
     live_.resize(count);
 }
 
+void LeafBodies::Reserve(std::size_t count)
+{
+    x_.reserve(count);
+    y_.reserve(count);
+    radius_.reserve(count);
+    live_.reserve(count);
+}
+
 void LeafBodies::PushBack(Body const& body)
 {
     x_.push_back(body.circle.centre.x);

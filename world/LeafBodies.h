@@ -27,6 +27,8 @@ public:
     void Clear();
     // count bodies, the new ones with no extent and not live.
     void Resize(std::size_t count);
+    // Room for count bodies without allocating.
+    void Reserve(std::size_t count);
     // One more body at the end.
     void PushBack(Body const& body);
     // Body i replaced.

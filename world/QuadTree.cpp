@@ -18,6 +18,9 @@ namespace
 // Leaves smaller than this are never split: entities crowded closer than that stay together.
 constexpr double MINIMUM_SPLIT_SIDE = 1.0;
 
+// The entities a new leaf has room for arriving and leaving in one tick.
+constexpr std::size_t MOVES_PER_TICK_ROOM = 8;
+
 // The part of an entity object its tick reads first (a swimmer's fields reach beyond it).
 constexpr std::size_t ENTITY_PREFETCH_BYTES = 256;
 
@@ -618,7 +621,15 @@ std::shared_ptr<QuadTree::Quad> QuadTree::TakeLeaf(Rect const& rect, Quad* paren
 {
     if (spareLeaves_.empty())
     {
-        return std::make_shared<Quad>(rect, *this, parent);
+        // Room for as many entities as a leaf holds before it splits, and for a few comings and goings a tick, so
+        // that its lists rarely grow.
+        auto leaf = std::make_shared<Quad>(rect, *this, parent);
+        std::size_t const room = entityTargetPerQuad_ + entityLeeway_ + 1;
+        leaf->entities_.reserve(room);
+        leaf->bodies_.Reserve(room);
+        leaf->arrivals_.reserve(MOVES_PER_TICK_ROOM);
+        leaf->departures_.reserve(MOVES_PER_TICK_ROOM);
+        return leaf;
     }
     std::shared_ptr<Quad> leaf = std::move(spareLeaves_.back());
     spareLeaves_.pop_back();
