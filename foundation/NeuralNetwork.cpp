@@ -2,18 +2,123 @@
 
 #include "foundation/JsonHelpers.h"
 #include "foundation/Random.h"
+#include "foundation/Utility.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 
-NeuralNetwork::NeuralNetwork(Layers&& layers, unsigned int width) : layers_(std::move(layers)), width_(width) {}
+namespace
+{
+
+// The layers of a square network in the order of NeuralNetwork::Packed.
+std::vector<double> PackLayers(NeuralNetwork::Layers const& layers, std::size_t width)
+{
+    std::vector<double> packed(layers.size() * width * width);
+    for (std::size_t l = 0; l < layers.size(); ++l)
+    {
+        for (std::size_t k = 0; k < width; ++k)
+        {
+            for (std::size_t i = 0; i < width; ++i)
+            {
+                packed[(l * width + i) * width + k] = layers[l][k][i];
+            }
+        }
+    }
+    return packed;
+}
+
+} // namespace
+
+NeuralNetwork::Packed::Packed(NeuralNetwork const* irregular, double const* weights, std::size_t layerCount,
+                              std::size_t width)
+    : irregular_(irregular), weights_(weights), layerCount_(layerCount), width_(width)
+{
+}
+
+NeuralNetwork::Packed NeuralNetwork::Packed::CopyTo(double*& cursor) const
+{
+    if (irregular_ != nullptr)
+    {
+        return *this;
+    }
+    double* const copy = cursor;
+    cursor = std::copy_n(weights_, GetWeightCount(), cursor);
+    return Packed(nullptr, copy, layerCount_, width_);
+}
+
+void NeuralNetwork::Packed::ForwardPropogate(std::vector<double>& values) const
+{
+    if (irregular_ != nullptr)
+    {
+        irregular_->ForwardPropogateRowByRow(values);
+        return;
+    }
+    if (layerCount_ == 0)
+    {
+        return;
+    }
+    // Every layer is square, so only the first one can read beyond the values.
+    if (values.size() < width_)
+    {
+        throw std::out_of_range("NeuralNetwork::ForwardPropogate: fewer values than the network has inputs");
+    }
+    values.resize(width_);
+    // Grows to the widest network once and is reused by every pass after that.
+    static std::vector<double> sums;
+    if (sums.size() < width_)
+    {
+        sums.resize(width_);
+    }
+    std::size_t const width = width_;
+    double* const nodes = values.data();
+    double* const layerSums = sums.data();
+    double const* layer = weights_;
+    for (std::size_t l = 0; l < layerCount_; ++l, layer += width * width)
+    {
+        // A few nodes at a time, their sums held in registers while every input adds its product, in input order.
+        Zoan::ForEachRunOfFour(width,
+                               [&]<std::size_t N>(std::size_t first)
+                               {
+                                   double run[N];
+                                   for (std::size_t n = 0; n < N; ++n)
+                                   {
+                                       run[n] = 0.0;
+                                   }
+                                   for (std::size_t i = 0; i < width; ++i)
+                                   {
+                                       double const value = nodes[i];
+                                       double const* const weights = layer + i * width + first;
+                                       for (std::size_t n = 0; n < N; ++n)
+                                       {
+                                           run[n] = run[n] + weights[n] * value;
+                                       }
+                                   }
+                                   for (std::size_t n = 0; n < N; ++n)
+                                   {
+                                       layerSums[first + n] = run[n];
+                                   }
+                               });
+        // Only once every sum is taken may the layer's outputs replace its inputs.
+        for (std::size_t k = 0; k < width; ++k)
+        {
+            nodes[k] = std::tanh(layerSums[k]);
+        }
+    }
+}
+
+NeuralNetwork::NeuralNetwork(Layers&& layers, unsigned int width)
+    : layers_(std::move(layers)), width_(width), square_(Validate()),
+      packed_(square_ ? PackLayers(layers_, width_) : std::vector<double>{})
+{
+}
 
 NeuralNetwork::NeuralNetwork(unsigned int layerCount, unsigned int width, InitialWeights initialWeights)
-    : layers_(initialWeights == InitialWeights::PassThrough ? CreatePassThroughLayers(layerCount, width)
-                                                            : CreateRandomLayers(layerCount, width)),
-      width_(width)
+    : NeuralNetwork(initialWeights == InitialWeights::PassThrough ? CreatePassThroughLayers(layerCount, width)
+                                                                  : CreateRandomLayers(layerCount, width),
+                    width)
 {
 }
 
@@ -84,6 +189,16 @@ unsigned int NeuralNetwork::GetConnectionCount() const
 }
 
 void NeuralNetwork::ForwardPropogate(std::vector<double>& values) const
+{
+    GetPacked().ForwardPropogate(values);
+}
+
+NeuralNetwork::Packed NeuralNetwork::GetPacked() const
+{
+    return square_ ? Packed(nullptr, packed_.data(), layers_.size(), width_) : Packed(this, nullptr, 0, 0);
+}
+
+void NeuralNetwork::ForwardPropogateRowByRow(std::vector<double>& values) const
 {
     // Swapping with one vector kept for the whole run lets a pass allocate nothing once capacities have grown.
     static std::vector<double> previousNodeValues;

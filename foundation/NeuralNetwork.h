@@ -26,6 +26,37 @@ public:
 
     static inline std::string const KEY_LAYERS = "Layers";
 
+    // The weights of a square network packed for its forward pass, wherever they are kept: in the network itself or
+    // in a copy made by whoever runs it (a swimmer keeps its brain's and its organs' in one block). Layer after layer
+    // and, within a layer, input after input: the weight of node k's input i in layer l is at
+    // (l * width + i) * width + k, so that a pass adds one input's products into the sums of all nodes at once. A view
+    // of a network that is not square runs that network's own row-by-row pass instead.
+    class Packed
+    {
+    public:
+        // A view of no layers: its pass leaves the values alone.
+        Packed() = default;
+
+        // The number of doubles the weights take.
+        std::size_t GetWeightCount() const { return layerCount_ * width_ * width_; }
+        // The same view over a copy of the weights, written at cursor, which then points past them. A view of a
+        // network that is not square copies nothing.
+        Packed CopyTo(double*& cursor) const;
+        // Replaces values by the outputs, exactly as NeuralNetwork::ForwardPropogate does: one size check, then every
+        // layer's sums in order, then its tanh. Not reentrant: all passes share one vector of sums.
+        void ForwardPropogate(std::vector<double>& values) const;
+
+    private:
+        friend class NeuralNetwork;
+        Packed(NeuralNetwork const* irregular, double const* weights, std::size_t layerCount, std::size_t width);
+
+        NeuralNetwork const* irregular_ = nullptr;
+        double const* weights_ = nullptr;
+        std::size_t layerCount_ = 0;
+        std::size_t width_ = 0;
+    };
+
+    // Read by the genes and the user interface; like the whole network, never changed once built.
     Layers layers_;
     std::size_t width_;
 
@@ -64,8 +95,12 @@ public:
         }
     }
 
-    // Replaces values by the network's outputs. Not reentrant: all networks share one working vector.
+    // Replaces values by the network's outputs: each node the tanh of the sum, input by input in order, of its
+    // weights times the previous values. Throws std::out_of_range when values are fewer than a first-layer row reads.
+    // Not reentrant: all networks share one working vector.
     void ForwardPropogate(std::vector<double>& values) const;
+    // A view of the network's own packed weights, valid while the network lives.
+    Packed GetPacked() const;
 
     // One more layer, inserted before min(index, layer count).
     std::shared_ptr<NeuralNetwork> WithRowAdded(std::size_t index, InitialWeights initialWeights) const;
@@ -82,6 +117,14 @@ public:
     static nlohmann::json Serialise(std::shared_ptr<NeuralNetwork> const& network);
     // The network of a serialised array, or an empty pointer when it is not an array of square layers.
     static std::shared_ptr<NeuralNetwork> Deserialise(nlohmann::json const& value);
+
+private:
+    // The pass over the rows themselves, checking every read: for layers that are not square.
+    void ForwardPropogateRowByRow(std::vector<double>& values) const;
+
+    bool square_;
+    // The packed form of the layers (see Packed); empty when they are not square.
+    std::vector<double> packed_;
 };
 
 // "{} inputs, {} layers": the node count of the first layer and the number of layers.

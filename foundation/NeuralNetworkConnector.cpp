@@ -61,14 +61,83 @@ void ShuffleRows(NeuralNetworkConnector::Connections& connections)
     }
 }
 
+std::vector<double> PackRows(NeuralNetworkConnector::Connections const& connections)
+{
+    std::vector<double> packed;
+    packed.reserve(connections.empty() ? 0 : connections.size() * connections.front().size());
+    for (std::vector<double> const& row : connections)
+    {
+        packed.insert(packed.end(), row.begin(), row.end());
+    }
+    return packed;
+}
+
 } // namespace
 
-NeuralNetworkConnector::NeuralNetworkConnector(unsigned int inputCount, unsigned int outputCount)
-    : connections_(OneToOneConnections(inputCount, outputCount))
+NeuralNetworkConnector::Packed::Packed(NeuralNetworkConnector const* irregular, double const* weights,
+                                       std::size_t inputCount, std::size_t outputCount)
+    : irregular_(irregular), weights_(weights), inputCount_(inputCount), outputCount_(outputCount)
 {
 }
 
-NeuralNetworkConnector::NeuralNetworkConnector(Connections&& connections) : connections_(std::move(connections)) {}
+NeuralNetworkConnector::Packed NeuralNetworkConnector::Packed::CopyTo(double*& cursor) const
+{
+    if (irregular_ != nullptr)
+    {
+        return *this;
+    }
+    double* const copy = cursor;
+    cursor = std::copy_n(weights_, GetWeightCount(), cursor);
+    return Packed(nullptr, copy, inputCount_, outputCount_);
+}
+
+void NeuralNetworkConnector::Packed::PassForward(std::vector<double> const& inputs, std::vector<double>& outputs) const
+{
+    if (irregular_ != nullptr)
+    {
+        irregular_->PassForwardRowByRow(inputs, outputs);
+        return;
+    }
+    std::size_t const rows = std::min(inputs.size(), inputCount_);
+    std::size_t const stride = outputCount_;
+    double const* const weights = weights_;
+    double const* const in = inputs.data();
+    double* const out = outputs.data();
+    // A few outputs at a time, held in registers while every input adds its product, in input order.
+    Zoan::ForEachRunOfFour(std::min(outputCount_, outputs.size()),
+                           [&]<std::size_t N>(std::size_t first)
+                           {
+                               double run[N];
+                               for (std::size_t n = 0; n < N; ++n)
+                               {
+                                   run[n] = out[first + n];
+                               }
+                               for (std::size_t i = 0; i < rows; ++i)
+                               {
+                                   double const input = in[i];
+                                   double const* const row = weights + i * stride + first;
+                                   for (std::size_t n = 0; n < N; ++n)
+                                   {
+                                       run[n] = input * row[n] + run[n];
+                                   }
+                               }
+                               for (std::size_t n = 0; n < N; ++n)
+                               {
+                                   out[first + n] = run[n];
+                               }
+                           });
+}
+
+NeuralNetworkConnector::NeuralNetworkConnector(unsigned int inputCount, unsigned int outputCount)
+    : NeuralNetworkConnector(OneToOneConnections(inputCount, outputCount))
+{
+}
+
+NeuralNetworkConnector::NeuralNetworkConnector(Connections&& connections)
+    : connections_(std::move(connections)), even_(Validate()),
+      packed_(even_ ? PackRows(connections_) : std::vector<double>{})
+{
+}
 
 bool NeuralNetworkConnector::Validate() const
 {
@@ -87,6 +156,16 @@ std::size_t NeuralNetworkConnector::GetOutputCount() const
 }
 
 void NeuralNetworkConnector::PassForward(std::vector<double> const& inputs, std::vector<double>& outputs) const
+{
+    GetPacked().PassForward(inputs, outputs);
+}
+
+NeuralNetworkConnector::Packed NeuralNetworkConnector::GetPacked() const
+{
+    return even_ ? Packed(nullptr, packed_.data(), GetInputCount(), GetOutputCount()) : Packed(this, nullptr, 0, 0);
+}
+
+void NeuralNetworkConnector::PassForwardRowByRow(std::vector<double> const& inputs, std::vector<double>& outputs) const
 {
     Zoan::IterateBoth(inputs, connections_,
                       [&outputs](double input, std::vector<double> const& row) {

@@ -14,6 +14,35 @@ public:
     // connections_[input][output]: one row per input, one weight per output.
     using Connections = std::vector<std::vector<double>>;
 
+    // The weights of a connector whose rows are all as long, packed row after row, wherever they are kept: in the
+    // connector itself or in a copy made by whoever runs it (a swimmer keeps its organs' in one block). A view of a
+    // connector with rows of different lengths runs that connector's own row-by-row pass instead.
+    class Packed
+    {
+    public:
+        // A view of no rows: its pass adds nothing.
+        Packed() = default;
+
+        // The number of doubles the weights take.
+        std::size_t GetWeightCount() const { return inputCount_ * outputCount_; }
+        // The same view over a copy of the weights, written at cursor, which then points past them. A view of a
+        // connector with uneven rows copies nothing.
+        Packed CopyTo(double*& cursor) const;
+        // Adds into outputs exactly as NeuralNetworkConnector::PassForward does.
+        void PassForward(std::vector<double> const& inputs, std::vector<double>& outputs) const;
+
+    private:
+        friend class NeuralNetworkConnector;
+        Packed(NeuralNetworkConnector const* irregular, double const* weights, std::size_t inputCount,
+               std::size_t outputCount);
+
+        NeuralNetworkConnector const* irregular_ = nullptr;
+        double const* weights_ = nullptr;
+        std::size_t inputCount_ = 0;
+        std::size_t outputCount_ = 0;
+    };
+
+    // Read by the genes and the user interface; like the whole connector, never changed once built.
     Connections connections_;
 
     // min(inputCount, outputCount) randomly chosen inputs wired one to one to distinct random outputs with 1.0.
@@ -41,6 +70,8 @@ public:
 
     // Adds inputs[i] * weight[i][j] into outputs[j] over the sizes they share; outputs is neither cleared nor resized.
     void PassForward(std::vector<double> const& inputs, std::vector<double>& outputs) const;
+    // A view of the connector's own packed weights, valid while the connector lives.
+    Packed GetPacked() const;
 
     // A row of zeros inserted before min(index, row count).
     std::shared_ptr<NeuralNetworkConnector> WithInputAdded(std::size_t index) const;
@@ -57,4 +88,12 @@ public:
     static nlohmann::json Serialise(std::shared_ptr<NeuralNetworkConnector> const& connector);
     // The connector of a serialised array, or an empty pointer when it is not an array of equal rows of numbers.
     static std::shared_ptr<NeuralNetworkConnector> Deserialise(nlohmann::json const& value);
+
+private:
+    // The pass over the rows themselves, each over its own length: for rows of different lengths.
+    void PassForwardRowByRow(std::vector<double> const& inputs, std::vector<double>& outputs) const;
+
+    bool even_;
+    // The rows one after the other (see Packed); empty when they differ in length.
+    std::vector<double> packed_;
 };

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <concepts>
 #include <optional>
 #include <string>
@@ -51,9 +52,32 @@ public:
     Range<double> GetTo() const { return to_; }
 
     // The value mapped along the line, extrapolated outside the source. A source of zero width divides by zero.
-    double Convert(const double& value) const;
+    // Defined here so that the senses' per-tick conversions inline.
+    double Convert(const double& value) const
+    {
+        // Kept in exactly this order: the rounding of every step is part of the result.
+        const double a = value - from_.First;
+        const double b = from_.First - from_.Last;
+        const double c = a / b;
+        const double d = to_.First - to_.Last;
+        return c * d + to_.First;
+    }
     // Convert, then clamped into the target whichever of its end points is larger. NaN passes through.
-    double ConvertAndClamp(const double& value) const;
+    double ConvertAndClamp(const double& value) const
+    {
+        const double converted = Convert(value);
+        const double low = std::min(to_.First, to_.Last);
+        const double high = std::max(to_.First, to_.Last);
+        if (low > converted)
+        {
+            return low;
+        }
+        if (high < converted)
+        {
+            return high;
+        }
+        return converted;
+    }
 
     // The object {"From", "To"} of the two ranges.
     static nlohmann::json Serialise(const RangeConverter& converter);

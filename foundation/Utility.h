@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -50,6 +51,42 @@ template <typename A, typename B, typename Action> void IterateBoth(A&& a, B&& b
     {
         action(a[i], b[i]);
     }
+}
+
+// Splits count items into runs of 4, then one of 2 and one of 1 for what is left, calling run.template
+// operator()<N>(first) for each. A run of a length known when compiling lets its body keep N values in registers:
+// the networks and connectors sum their weights this way.
+template <typename Run> void ForEachRunOfFour(std::size_t count, Run&& run)
+{
+    std::size_t first = 0;
+    for (; first + 4 <= count; first += 4)
+    {
+        run.template operator()<4>(first);
+    }
+    if (first + 2 <= count)
+    {
+        run.template operator()<2>(first);
+        first += 2;
+    }
+    if (first < count)
+    {
+        run.template operator()<1>(first);
+    }
+}
+
+// Sets every value to 0.0 with stores of its own, never through a call: the organs clear a handful of values on
+// every tick, and a library fill, which a plain loop also becomes when optimised, costs more than the clearing.
+inline void SetToZero(std::span<double> values)
+{
+    double* const data = values.data();
+    ForEachRunOfFour(values.size(),
+                     [data]<std::size_t N>(std::size_t first)
+                     {
+                         for (std::size_t n = 0; n < N; ++n)
+                         {
+                             data[first + n] = 0.0;
+                         }
+                     });
 }
 
 namespace Detail

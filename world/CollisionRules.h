@@ -118,47 +118,54 @@ struct CollisionRules
         return CircleTouchesRect(circle.centre, circle.radius, quad);
     }
 
-    // Entity tests: does the entity's circle collide with the shape? Boundaries count as contact.
-    static bool Collides(Point const& point, Entity const& entity)
+    // Body tests: does the circle of an entity, its body, collide with the shape? Boundaries count as contact.
+    static bool Collides(Point const& point, Circle const& body)
     {
-        return Squared(entity.radius_) >= SquaredDistance(entity, point);
+        return Squared(body.radius) >= SquaredDistance(body.centre, point);
     }
-    static bool Collides(Circle const& circle, Entity const& entity)
+    static bool Collides(Circle const& circle, Circle const& body)
     {
-        return Squared(entity.radius_ + circle.radius) >= SquaredDistance(entity, circle.centre);
+        return Squared(body.radius + circle.radius) >= SquaredDistance(body.centre, circle.centre);
     }
-    static bool Collides(Rect const& rect, Entity const& entity)
+    static bool Collides(Rect const& rect, Circle const& body)
     {
-        return CircleTouchesRect({entity.transform_.x, entity.transform_.y}, entity.radius_, rect);
+        return CircleTouchesRect(body.centre, body.radius, rect);
     }
     // The segment collides when its point closest to the centre lies within the radius: an end point when the
     // centre projects beyond that end, else the foot of the perpendicular (compared without dividing).
-    static bool Collides(Line const& line, Entity const& entity)
+    static bool Collides(Line const& line, Circle const& body)
     {
         Point const a = line.start;
         Point const b = line.end;
         double const dx = b.x - a.x;
         double const dy = b.y - a.y;
-        double const ex = entity.transform_.x - a.x;
-        double const ey = entity.transform_.y - a.y;
+        double const ex = body.centre.x - a.x;
+        double const ey = body.centre.y - a.y;
         double const along = ex * dx + ey * dy;
         double const lengthSquared = dx * dx + dy * dy;
         if (lengthSquared == 0.0 || along <= 0.0)
         {
-            return Collides(a, entity);
+            return Collides(a, body);
         }
         if (along >= lengthSquared)
         {
-            return Collides(b, entity);
+            return Collides(b, body);
         }
         double const across = ex * dy - ey * dx;
-        return across * across <= Squared(entity.radius_) * lengthSquared;
+        return across * across <= Squared(body.radius) * lengthSquared;
+    }
+
+    // Entity tests: the body tests on the entity's circle.
+    static Circle BodyOf(Entity const& entity) { return {{entity.transform_.x, entity.transform_.y}, entity.radius_}; }
+    template <typename Shape> static bool Collides(Shape const& shape, Entity const& entity)
+    {
+        return Collides(shape, BodyOf(entity));
     }
 
 private:
     static double Squared(double value) { return value * value; }
-    static double SquaredDistance(Entity const& entity, Point const& point)
+    static double SquaredDistance(Point const& centre, Point const& point)
     {
-        return Squared(entity.transform_.x - point.x) + Squared(entity.transform_.y - point.y);
+        return Squared(centre.x - point.x) + Squared(centre.y - point.y);
     }
 };

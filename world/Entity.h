@@ -41,6 +41,9 @@ public:
     void Draw(QPainter& painter);
     // The eight base rows followed by the subclass's own.
     std::vector<Property> GetProperties() const;
+    // Starts loading what the entity's next tick reads beyond the entity object itself and changes nothing; the
+    // quad tree calls it one entity ahead. Nothing here.
+    virtual void PrefetchTickData() const {}
 
     double energy_;
     bool terminated_ = false;

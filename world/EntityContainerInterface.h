@@ -1,8 +1,8 @@
 #pragma once
 
+#include "foundation/FunctionRef.h"
 #include "foundation/Geometry.h"
 
-#include <functional>
 #include <memory>
 
 class Entity;
@@ -12,7 +12,9 @@ class Entity;
 class EntityContainerInterface
 {
 public:
-    using EntityCallback = std::function<void(std::shared_ptr<Entity> const&)>;
+    // Called once for each entity reported. It refers to the caller's function object without copying it, so a query
+    // allocates nothing; it is valid only during the call it is passed to.
+    using EntityCallback = Zoan::FunctionRef<void(std::shared_ptr<Entity> const&)>;
 
     virtual ~EntityContainerInterface() = default;
 

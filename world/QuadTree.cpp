@@ -1,10 +1,15 @@
 #include "world/QuadTree.h"
 
+#include "foundation/Prefetch.h"
+
 #include <QPainter>
 #include <QPen>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace
@@ -13,11 +18,23 @@ namespace
 // Leaves smaller than this are never split: entities crowded closer than that stay together.
 constexpr double MINIMUM_SPLIT_SIDE = 1.0;
 
+// The entities a new leaf has room for arriving and leaving in one tick.
+constexpr std::size_t MOVES_PER_TICK_ROOM = 8;
+
+// The part of an entity object its tick reads first (a swimmer's fields reach beyond it).
+constexpr std::size_t ENTITY_PREFETCH_BYTES = 256;
+
 using QuadPointer = std::shared_ptr<QuadTree::Quad>;
 
 bool SameRect(Rect const& a, Rect const& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Bit for bit, so that a body matches its entity also when a value is not a number.
+bool SameValue(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 } // namespace
@@ -35,18 +52,59 @@ QuadTree::Quad::Quad(Rect const& rect, QuadTree& tree, std::vector<std::shared_p
     }
 }
 
-std::vector<std::shared_ptr<QuadTree::Quad>> QuadTree::Quad::CreateChildren(Rect rect, QuadTree& tree, Quad* parent)
+std::array<Rect, 4> QuadTree::Quad::Quarters(Rect const& rect)
 {
     // Both midlines from the width: the quads are square.
     double const half = (rect.right - rect.left) * 0.5;
     double const mx = rect.left + half;
     double const my = rect.top + half;
-    return {
-        std::make_shared<Quad>(Rect{rect.left, rect.top, mx, my}, tree, parent),
-        std::make_shared<Quad>(Rect{mx, rect.top, rect.right, my}, tree, parent),
-        std::make_shared<Quad>(Rect{rect.left, my, mx, rect.bottom}, tree, parent),
-        std::make_shared<Quad>(Rect{mx, my, rect.right, rect.bottom}, tree, parent),
-    };
+    return {Rect{rect.left, rect.top, mx, my}, Rect{mx, rect.top, rect.right, my}, Rect{rect.left, my, mx, rect.bottom},
+            Rect{mx, my, rect.right, rect.bottom}};
+}
+
+std::vector<std::shared_ptr<QuadTree::Quad>> QuadTree::Quad::CreateChildren(Rect rect, QuadTree& tree, Quad* parent)
+{
+    std::vector<std::shared_ptr<Quad>> children;
+    for (Rect const& quarter : Quarters(rect))
+    {
+        children.push_back(std::make_shared<Quad>(quarter, tree, parent));
+    }
+    return children;
+}
+
+void QuadTree::Quad::Admit(std::shared_ptr<Entity>&& entity)
+{
+    bodies_.PushBack(BodyOf(*entity));
+    entities_.push_back(std::move(entity));
+}
+
+void QuadTree::Quad::RefreshBodies()
+{
+    bodies_.Clear();
+    for (auto const& entity : entities_)
+    {
+        bodies_.PushBack(BodyOf(*entity));
+    }
+}
+
+void QuadTree::Quad::SyncBodies()
+{
+    // Only a list changed from outside the tree can have lost step with its bodies.
+    if (bodies_.Size() != entities_.size())
+    {
+        RefreshBodies();
+    }
+}
+
+void QuadTree::Quad::FlagWhenCrowded() const
+{
+    // A leaf over the threshold that may not split would ask, tick after tick, for a rebalance that cannot help it.
+    std::uint64_t const threshold = tree_.entityTargetPerQuad_ + tree_.entityLeeway_;
+    std::size_t const count = entities_.size();
+    if (count >= threshold && (count == threshold || MaySplit()))
+    {
+        tree_.rebalanceRequired_ = true;
+    }
 }
 
 void QuadTree::Quad::AddEntity(std::shared_ptr<Entity> const& entity)
@@ -85,11 +143,8 @@ void QuadTree::Quad::RehomeRecursive(std::shared_ptr<Entity> const& entity, bool
         quad->arrivals_.push_back(entity);
         return;
     }
-    quad->entities_.push_back(entity);
-    if (quad->entities_.size() >= tree_.entityTargetPerQuad_ + tree_.entityLeeway_)
-    {
-        tree_.rebalanceRequired_ = true;
-    }
+    quad->Admit(std::shared_ptr<Entity>(entity));
+    quad->FlagWhenCrowded();
 }
 
 QuadTree::Quad& QuadTree::Quad::ChildContaining(double x, double y) const
@@ -107,11 +162,22 @@ void QuadTree::Quad::TickRecursive(UniverseParameters const& parameters)
     {
         child->TickRecursive(parameters);
     }
+    SyncBodies();
     // Everything added during the tick is queued elsewhere, so entities_ keeps its size while it is walked.
     for (std::size_t i = 0; i < entities_.size(); ++i)
     {
+        // Two steps ahead the entity itself, one step ahead what its tick reads beyond it.
+        if (i + 2 < entities_.size())
+        {
+            Zoan::Prefetch(entities_[i + 2].get(), ENTITY_PREFETCH_BYTES);
+        }
+        if (i + 1 < entities_.size())
+        {
+            entities_[i + 1]->PrefetchTickData();
+        }
         std::shared_ptr<Entity> const entity = entities_[i];
         bool const moved = entity->Tick(*this, parameters);
+        bodies_.Set(i, BodyOf(*entity));
         if (moved && !CollisionRules::Contains(rect_, entity->transform_.x, entity->transform_.y))
         {
             departures_.push_back(entity);
@@ -144,52 +210,83 @@ void QuadTree::Quad::ResolveRecursive()
         }
         return;
     }
-    std::erase_if(entities_, [this](std::shared_ptr<Entity> const& entity)
-                  { return entity->terminated_ || std::ranges::find(departures_, entity) != departures_.end(); });
+    // The departures follow the order of entities_, so one walk of both lists drops them, keeping the others in
+    // order. A body kept is current: only an entity's own tick moves it or changes its size, and only the ended
+    // entities, which go, can have a stale live flag.
+    SyncBodies();
+    auto departure = departures_.begin();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entities_.size(); ++i)
+    {
+        if (departure != departures_.end() && *departure == entities_[i])
+        {
+            ++departure;
+            continue;
+        }
+        if (entities_[i]->terminated_)
+        {
+            continue;
+        }
+        if (kept != i)
+        {
+            entities_[kept] = std::move(entities_[i]);
+            bodies_.Copy(i, kept);
+        }
+        ++kept;
+    }
+    entities_.resize(kept);
+    bodies_.Resize(kept);
     departures_.clear();
     for (auto& arrival : arrivals_)
     {
         if (!arrival->terminated_)
         {
-            entities_.push_back(std::move(arrival));
+            Admit(std::move(arrival));
         }
     }
     arrivals_.clear();
-    if (entities_.size() >= target + leeway)
-    {
-        tree_.rebalanceRequired_ = true;
-    }
+    FlagWhenCrowded();
 }
 
 void QuadTree::Quad::Rebalance(std::uint64_t target, std::uint64_t leeway)
 {
+    RebalanceAndCount(target, leeway);
+}
+
+std::uint64_t QuadTree::Quad::RebalanceAndCount(std::uint64_t target, std::uint64_t leeway)
+{
     if (IsLeaf())
     {
+        std::uint64_t const count = entities_.size();
         if (ShouldSplit(target, leeway))
         {
             Split();
         }
-        return;
+        return count;
     }
-    for (auto const& child : children_)
-    {
-        child->Rebalance(target, leeway);
-    }
+    // Splits and merges move entities but keep their number, so the children's counts add up once, bottom-up.
     std::uint64_t count = 0;
     for (auto const& child : children_)
     {
-        count += child->RecursiveEntityCount();
+        count += child->RebalanceAndCount(target, leeway);
     }
     if (count < target - leeway)
     {
-        entities_ = RecursivelyCollectEntities();
+        // Into the list this quad kept from its split, and the quads below go back to the tree for later splits.
+        MoveEntitiesBelowTo(entities_);
+        for (auto& child : children_)
+        {
+            tree_.Recycle(std::move(child));
+        }
         children_.clear();
+        RefreshBodies();
     }
+    return count;
 }
 
-bool QuadTree::Quad::ShouldSplit(std::uint64_t target, std::uint64_t leeway) const
+bool QuadTree::Quad::MaySplit() const
 {
-    if (entities_.size() <= target + leeway || rect_.right - rect_.left < MINIMUM_SPLIT_SIDE)
+    if (entities_.empty() || rect_.right - rect_.left < MINIMUM_SPLIT_SIDE)
     {
         return false;
     }
@@ -199,14 +296,25 @@ bool QuadTree::Quad::ShouldSplit(std::uint64_t target, std::uint64_t leeway) con
                                { return entity->transform_.x != first.x || entity->transform_.y != first.y; });
 }
 
+bool QuadTree::Quad::ShouldSplit(std::uint64_t target, std::uint64_t leeway) const
+{
+    return entities_.size() > target + leeway && MaySplit();
+}
+
 void QuadTree::Quad::Split()
 {
-    children_ = CreateChildren(rect_, tree_, this);
-    for (auto& entity : std::exchange(entities_, {}))
+    for (Rect const& quarter : Quarters(rect_))
+    {
+        children_.push_back(tree_.TakeLeaf(quarter, this));
+    }
+    for (auto& entity : entities_)
     {
         Quad& child = ChildContaining(entity->transform_.x, entity->transform_.y);
-        child.entities_.push_back(std::move(entity));
+        child.Admit(std::move(entity));
     }
+    // Emptied but kept, with its capacity, for the merge that may follow.
+    entities_.clear();
+    bodies_.Clear();
 }
 
 std::uint64_t QuadTree::Quad::RecursiveEntityCount() const
@@ -221,17 +329,24 @@ std::uint64_t QuadTree::Quad::RecursiveEntityCount() const
 
 std::vector<std::shared_ptr<Entity>> QuadTree::Quad::RecursivelyCollectEntities()
 {
+    std::vector<std::shared_ptr<Entity>> collected;
+    MoveEntitiesBelowTo(collected);
+    return collected;
+}
+
+void QuadTree::Quad::MoveEntitiesBelowTo(std::vector<std::shared_ptr<Entity>>& collected)
+{
     if (IsLeaf())
     {
-        return std::exchange(entities_, {});
+        std::ranges::move(entities_, std::back_inserter(collected));
+        entities_.clear();
+        bodies_.Clear();
+        return;
     }
-    std::vector<std::shared_ptr<Entity>> collected;
     for (auto const& child : children_)
     {
-        auto childEntities = child->RecursivelyCollectEntities();
-        std::ranges::move(childEntities, std::back_inserter(collected));
+        child->MoveEntitiesBelowTo(collected);
     }
-    return collected;
 }
 
 std::shared_ptr<QuadTree::Quad> QuadTree::Quad::GetNewRoot()
@@ -332,6 +447,7 @@ std::shared_ptr<Entity> QuadTree::Quad::PickRecursive(Rect const& box, Point con
     if (remove)
     {
         entities_.erase(found);
+        RefreshBodies();
         if (entities_.size() <= tree_.entityTargetPerQuad_ + tree_.entityLeeway_)
         {
             tree_.rebalanceRequired_ = true;
@@ -370,13 +486,26 @@ bool QuadTree::Quad::IsValid(QuadTree const& tree, std::vector<Entity const*>& s
     }
     if (IsLeaf())
     {
-        for (auto const& entity : entities_)
+        if (bodies_.Size() != entities_.size())
         {
+            return false;
+        }
+        for (std::size_t i = 0; i < entities_.size(); ++i)
+        {
+            Entity const* entity = entities_[i].get();
             if (!entity || !CollisionRules::Contains(rect_, entity->transform_.x, entity->transform_.y))
             {
                 return false;
             }
-            seen.push_back(entity.get());
+            Body const body = bodies_.Get(i);
+            Body const now = BodyOf(*entity);
+            if (!SameValue(body.circle.centre.x, now.circle.centre.x) ||
+                !SameValue(body.circle.centre.y, now.circle.centre.y) ||
+                !SameValue(body.circle.radius, now.circle.radius) || body.live != now.live)
+            {
+                return false;
+            }
+            seen.push_back(entity);
         }
         return true;
     }
@@ -486,6 +615,42 @@ void QuadTree::ExpandRoot()
                                            old,
                                        });
     }
+}
+
+std::shared_ptr<QuadTree::Quad> QuadTree::TakeLeaf(Rect const& rect, Quad* parent)
+{
+    if (spareLeaves_.empty())
+    {
+        // Room for as many entities as a leaf holds before it splits, and for a few comings and goings a tick, so
+        // that its lists rarely grow.
+        auto leaf = std::make_shared<Quad>(rect, *this, parent);
+        std::size_t const room = entityTargetPerQuad_ + entityLeeway_ + 1;
+        leaf->entities_.reserve(room);
+        leaf->bodies_.Reserve(room);
+        leaf->arrivals_.reserve(MOVES_PER_TICK_ROOM);
+        leaf->departures_.reserve(MOVES_PER_TICK_ROOM);
+        return leaf;
+    }
+    std::shared_ptr<Quad> leaf = std::move(spareLeaves_.back());
+    spareLeaves_.pop_back();
+    leaf->rect_ = rect;
+    leaf->parent_ = parent;
+    return leaf;
+}
+
+void QuadTree::Recycle(std::shared_ptr<Quad>&& quad)
+{
+    for (auto& child : quad->children_)
+    {
+        Recycle(std::move(child));
+    }
+    quad->children_.clear();
+    quad->entities_.clear();
+    quad->bodies_.Clear();
+    quad->arrivals_.clear();
+    quad->departures_.clear();
+    quad->parent_ = nullptr;
+    spareLeaves_.push_back(std::move(quad));
 }
 
 void QuadTree::ContractRoot()

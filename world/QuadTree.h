@@ -1,10 +1,15 @@
 #pragma once
 
 #include "foundation/Geometry.h"
+#include "foundation/Prefetch.h"
 #include "world/CollisionRules.h"
 #include "world/Entity.h"
 #include "world/EntityContainerInterface.h"
+#include "world/LeafBodies.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,7 +24,9 @@ struct UniverseParameters;
 //
 // Between ticks every entity lies in exactly one leaf, the one containing its centre, and every arrivals_ and
 // departures_ list is empty (Validate checks this). During a tick, additions and moves are queued and settled at the
-// end of the tick, so no leaf's entity list changes while it is walked.
+// end of the tick, so no leaf's entity list changes while it is walked. Beside its entity list each leaf keeps the
+// bodies of its entities, what the collision tests read, so that a query tests its candidates without reaching into
+// the entities.
 class QuadTree : public EntityContainerInterface
 {
 public:
@@ -91,17 +98,37 @@ public:
         Rect rect_;
         std::vector<std::shared_ptr<Entity>> entities_;
         std::vector<std::shared_ptr<Entity>> arrivals_;
+        // In the order the entities stand in entities_, since the tick walks that list in order.
         std::vector<std::shared_ptr<Entity>> departures_;
 
     private:
         friend class QuadTree;
 
+        // The part of an entity object a query's callback usually reads.
+        static constexpr std::size_t HIT_PREFETCH_BYTES = 128;
+
+        using Body = LeafBodies::Body;
+        static Body BodyOf(Entity const& entity) { return {CollisionRules::BodyOf(entity), !entity.terminated_}; }
+
         template <typename Shape, typename Callback>
         void ForEachColliding(Shape const& shape, Callback const& callback) const;
+        static std::array<Rect, 4> Quarters(Rect const& rect);
+        std::uint64_t RebalanceAndCount(std::uint64_t target, std::uint64_t leeway);
+        void MoveEntitiesBelowTo(std::vector<std::shared_ptr<Entity>>& collected);
+        void Admit(std::shared_ptr<Entity>&& entity);
+        void RefreshBodies();
+        void SyncBodies();
+        void FlagWhenCrowded() const;
         Quad& ChildContaining(double x, double y) const;
+        bool MaySplit() const;
         bool ShouldSplit(std::uint64_t target, std::uint64_t leeway) const;
         void Split();
         bool IsValid(QuadTree const& tree, std::vector<Entity const*>& seen) const;
+
+        // One body per entity of entities_, in the same order. A body is taken when its entity joins the leaf and
+        // again after each of its ticks: nothing but its own tick moves an entity or changes its size, but another
+        // entity's tick may end it, so a query asks the entity itself whether it is still live before reporting it.
+        LeafBodies bodies_;
     };
 
     // A tree of one empty leaf over rect, which must be square.
@@ -146,7 +173,8 @@ public:
     void Draw(QPainter& painter, Rect const& view) const;
 
     // Checks the between-ticks invariants: the quads tile their parents, only leaves hold entities, no list is
-    // waiting, and every entity lies once in the leaf containing its centre.
+    // waiting, every entity lies once in the leaf containing its centre, and every leaf's bodies are those of its
+    // entities as they are now.
     bool Validate() const;
 
     std::shared_ptr<Quad> root_;
@@ -154,6 +182,14 @@ public:
     std::uint64_t entityLeeway_ = 0;
     bool rebalanceRequired_ = true;
     std::int64_t expansionCount_ = 0;
+
+private:
+    std::shared_ptr<Quad> TakeLeaf(Rect const& rect, Quad* parent);
+    void Recycle(std::shared_ptr<Quad>&& quad);
+
+    // The quads of merged subtrees, emptied but keeping the capacity of their lists, so that the splits and the
+    // lists of a world in its steady state allocate nothing.
+    std::vector<std::shared_ptr<Quad>> spareLeaves_;
 };
 
 template <typename T> void QuadTree::Quad::ClearRecursive()
@@ -163,6 +199,7 @@ template <typename T> void QuadTree::Quad::ClearRecursive()
     std::erase_if(entities_, isT);
     std::erase_if(arrivals_, isT);
     std::erase_if(departures_, isT);
+    RefreshBodies();
     for (auto const& child : children_)
     {
         child->ClearRecursive<T>();
@@ -178,11 +215,25 @@ void QuadTree::Quad::ForEachInRecursive(Rect const& box, Shape const& shape, Cal
     }
     if (IsLeaf())
     {
-        for (auto const& entity : entities_)
+        // The geometry of a run of bodies first, starting to load the entities it hits, then the callbacks in
+        // order, each entity asked at its turn whether an earlier callback ended it.
+        std::size_t const count = std::min(bodies_.Size(), entities_.size());
+        constexpr std::size_t RUN = 32;
+        for (std::size_t start = 0; start < count; start += RUN)
         {
-            if (!entity->terminated_ && CollisionRules::Collides(shape, *entity))
+            std::size_t hits[RUN];
+            std::size_t const hitCount = bodies_.Collect(shape, start, std::min(count, start + RUN), hits);
+            for (std::size_t h = 0; h < hitCount; ++h)
             {
-                callback(entity);
+                Zoan::Prefetch(entities_[hits[h]].get(), HIT_PREFETCH_BYTES);
+            }
+            for (std::size_t h = 0; h < hitCount; ++h)
+            {
+                std::shared_ptr<Entity> const& entity = entities_[hits[h]];
+                if (!entity->terminated_)
+                {
+                    callback(entity);
+                }
             }
         }
         return;

@@ -2,7 +2,9 @@
 
 #include "foundation/Geometry.h"
 #include "foundation/NeuralNetwork.h"
+#include "foundation/Prefetch.h"
 #include "foundation/Random.h"
+#include "foundation/Utility.h"
 #include "genetics/Genome.h"
 #include "world/Egg.h"
 #include "world/EntityContainerInterface.h"
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <string>
 
 namespace
@@ -30,6 +33,8 @@ constexpr double EGG_LAYING_THRESHOLD = 0.3;
 constexpr double MAX_HEALTH = 100.0;
 constexpr double HEAL_PER_TICK = 0.05;
 constexpr double ENERGY_PER_HEALTH = 0.00001;
+// The part of an organ object its tick reads.
+constexpr std::size_t ORGAN_PREFETCH_BYTES = 256;
 
 // Energy / 0.04 as a chunk count; clamped first, since converting a value outside the int range (or a NaN) is
 // undefined.
@@ -73,14 +78,15 @@ std::uint32_t SumOfCounts(std::map<std::uint32_t, std::uint32_t> const& counts)
 Swimmer::Swimmer(double energy, Transform const& transform, std::shared_ptr<Genome> genome, Phenotype const& phenotype,
                  std::shared_ptr<Swimmer>&& mother)
     : Entity(transform, RADIUS, phenotype.colour, energy, 0.0), mother_(std::move(mother)),
-      generation_(mother_ ? mother_->generation_ + 1 : 0), baseMetabolism_(phenotype.baseMetabolism),
-      health_(MAX_HEALTH), genome_(std::move(genome)), brain_(phenotype.brain), senses_(phenotype.senses),
-      effectors_(phenotype.effectors), eggsLaid_(0)
+      baseMetabolism_(phenotype.baseMetabolism), health_(MAX_HEALTH), senses_(phenotype.senses),
+      effectors_(phenotype.effectors), generation_(mother_ ? mother_->generation_ + 1 : 0), genome_(std::move(genome)),
+      brain_(phenotype.brain), eggsLaid_(0)
 {
     if (brain_ && !brain_->layers_.empty())
     {
         brainValues_.assign(brain_->layers_.front().size(), 0.0);
     }
+    PackTickWeights();
     if (mother_)
     {
         mother_->DescendantBorn(static_cast<std::uint32_t>(generation_));
@@ -143,15 +149,43 @@ void Swimmer::TickImpl(EntityContainerInterface& container, UniverseParameters c
     cost += Heal();
     energy_ -= cost + baseMetabolism_;
 
-    std::shared_ptr<Genome> const mate = FindMate(container);
+    Swimmer const* const mate = FindMate(container);
     if (energy_ > EGG_LAYING_THRESHOLD)
     {
-        container.AddEntity(GiveBirth(mate));
+        container.AddEntity(GiveBirth(mate ? mate->genome_ : nullptr));
     }
     else if (energy_ <= 0.0)
     {
         terminated_ = true;
     }
+}
+
+void Swimmer::PackTickWeights()
+{
+    // Organs never change their networks, so a tick can read one block of its own instead of weights scattered over
+    // the shared networks. Organs built for another swimmer (only tests make such phenotypes) keep the shared ones.
+    auto const eachOwn = [this](auto const& organs, auto&& action)
+    {
+        for (auto const& organ : organs)
+        {
+            if (organ && organ->IsOwnedBy(*this))
+            {
+                action(*organ);
+            }
+        }
+    };
+    NeuralNetwork::Packed const brain = brain_ ? brain_->GetPacked() : NeuralNetwork::Packed();
+    std::size_t count = brain.GetWeightCount();
+    auto const countWeights = [&count](auto const& organ) { count += organ.GetTickWeightCount(); };
+    eachOwn(senses_, countWeights);
+    eachOwn(effectors_, countWeights);
+    tickWeights_.resize(count);
+    // In the order a tick reads them: the senses, the brain, the effectors.
+    double* cursor = tickWeights_.data();
+    auto const moveWeights = [&cursor](auto& organ) { organ.MoveTickWeightsTo(cursor); };
+    eachOwn(senses_, moveWeights);
+    brainWeights_ = brain.CopyTo(cursor);
+    eachOwn(effectors_, moveWeights);
 }
 
 bool Swimmer::HasWorkingBrain() const
@@ -182,18 +216,45 @@ void Swimmer::DieIntoMeat(EntityContainerInterface& container)
     terminated_ = true;
 }
 
+void Swimmer::PrefetchTickData() const
+{
+    Zoan::Prefetch(this, sizeof(Swimmer));
+    Zoan::Prefetch(std::span(senses_));
+    Zoan::Prefetch(std::span(effectors_));
+    Zoan::Prefetch(std::span(brainValues_));
+    Zoan::Prefetch(std::span(tickWeights_));
+    Zoan::Prefetch(mother_.get(), sizeof(Entity));
+}
+
 double Swimmer::SenseThinkAndAct(EntityContainerInterface& container, UniverseParameters const& parameters)
 {
-    std::fill(brainValues_.begin(), brainValues_.end(), 0.0);
+    // Every organ object at once, then each organ's own data one organ ahead.
     for (auto const& sense : senses_)
     {
-        sense->Tick(brainValues_, container, parameters);
+        Zoan::Prefetch(sense.get(), ORGAN_PREFETCH_BYTES);
     }
-    brain_->ForwardPropogate(brainValues_);
-    double cost = 0.0;
     for (auto const& effector : effectors_)
     {
-        cost += effector->Tick(brainValues_, container, parameters);
+        Zoan::Prefetch(effector.get(), ORGAN_PREFETCH_BYTES);
+    }
+    Zoan::SetToZero(brainValues_);
+    for (std::size_t k = 0; k < senses_.size(); ++k)
+    {
+        if (k + 1 < senses_.size())
+        {
+            senses_[k + 1]->PrefetchTickData();
+        }
+        senses_[k]->Tick(brainValues_, container, parameters);
+    }
+    brainWeights_.ForwardPropogate(brainValues_);
+    double cost = 0.0;
+    for (std::size_t k = 0; k < effectors_.size(); ++k)
+    {
+        if (k + 1 < effectors_.size())
+        {
+            effectors_[k + 1]->PrefetchTickData();
+        }
+        cost += effectors_[k]->Tick(brainValues_, container, parameters);
     }
     return cost;
 }
@@ -210,7 +271,7 @@ double Swimmer::Heal()
     return heal * ENERGY_PER_HEALTH;
 }
 
-std::shared_ptr<Genome> Swimmer::FindMate(EntityContainerInterface const& container) const
+Swimmer const* Swimmer::FindMate(EntityContainerInterface const& container) const
 {
     // The swimmer reported last wins.
     Swimmer const* mate = nullptr;
@@ -223,7 +284,7 @@ std::shared_ptr<Genome> Swimmer::FindMate(EntityContainerInterface const& contai
                                            mate = swimmer;
                                        }
                                    });
-    return mate ? mate->genome_ : nullptr;
+    return mate;
 }
 
 std::shared_ptr<Egg> Swimmer::GiveBirth(std::shared_ptr<Genome> const& mate)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NeuralNetwork.h"
 #include "world/Entity.h"
 
 #include <cstdint>
@@ -11,7 +12,6 @@
 class Egg;
 class Effector;
 class Genome;
-class NeuralNetwork;
 class Sense;
 struct Phenotype;
 
@@ -62,16 +62,28 @@ public:
     // The invariants: brainValues_ holds one value per brain input, and at no relative generation do more
     // descendants live than were ever born.
     bool IsValid() const;
+    // Starts loading the rest of the swimmer, its organ lists, the brain's values, the block of weights and the mother.
+    void PrefetchTickData() const override;
 
+    // What a tick reads comes first, so that it shares the object's first cache lines with the entity's fields.
     std::shared_ptr<Swimmer> mother_;
-    std::uint64_t generation_;
     double baseMetabolism_;
     double health_;
-    std::shared_ptr<Genome> genome_;
-    std::shared_ptr<NeuralNetwork> brain_;
     std::vector<std::shared_ptr<Sense>> senses_;
     std::vector<std::shared_ptr<Effector>> effectors_;
     std::vector<double> brainValues_;
+
+private:
+    // The weights every tick runs on, the brain's and those of the organs built for this swimmer, copied at
+    // construction into one block in the order a tick reads them; the organs run on their copies here.
+    std::vector<double> tickWeights_;
+    NeuralNetwork::Packed brainWeights_;
+
+public:
+    std::uint64_t generation_;
+    std::shared_ptr<Genome> genome_;
+    // Set at construction; a tick runs on the copy of its weights in tickWeights_.
+    std::shared_ptr<NeuralNetwork> brain_;
     std::uint32_t eggsLaid_;
     // Keyed by the descendant's generation minus this swimmer's: 1 for children, 2 for grandchildren...
     std::map<std::uint32_t, std::uint32_t> totalDescendants_;
@@ -86,9 +98,10 @@ protected:
     std::vector<Property> CollectProperties() const override;
 
 private:
+    void PackTickWeights();
     bool HasWorkingBrain() const;
     void DieIntoMeat(EntityContainerInterface& container);
     double SenseThinkAndAct(EntityContainerInterface& container, UniverseParameters const& parameters);
     double Heal();
-    std::shared_ptr<Genome> FindMate(EntityContainerInterface const& container) const;
+    Swimmer const* FindMate(EntityContainerInterface const& container) const;
 };

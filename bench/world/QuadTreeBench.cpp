@@ -183,14 +183,14 @@ void QuadTreeTick(benchmark::State& state)
 }
 BENCHMARK(QuadTreeTick)->Unit(benchmark::kMicrosecond);
 
-// One collision query through the interface the entities use, with the callback as a type-erased function.
+// One collision query through the interface the entities use, with the callback passed as a function reference.
 template <typename Shape> void QuadTreeForEachCollidingWith(benchmark::State& state)
 {
     PelletWorld const& world = PelletWorld::Get();
     std::vector<Shape> const& shapes = Shapes<Shape>();
     std::size_t hits = 0;
     std::size_t queries = 0;
-    EntityContainerInterface::EntityCallback const count = [&hits](std::shared_ptr<Entity> const&) { ++hits; };
+    auto const count = [&hits](std::shared_ptr<Entity> const&) { ++hits; };
     for (auto _ : state)
     {
         world.tree.ForEachCollidingWith(shapes[queries++ % shapes.size()], count);

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -98,6 +101,68 @@ TEST(NeuralNetworkConnectorTest, PassForwardAddsIntoTheOverlapOfTheSizes)
     std::vector<double> shorter{1.0};
     connector.PassForward({2.0}, shorter);
     EXPECT_EQ(shorter, (std::vector<double>{3.0}));
+}
+
+// Sizes on both sides of the runs of four outputs the pass adds at a time, with more and fewer inputs and outputs
+// than the matrix has rows and columns.
+TEST(NeuralNetworkConnectorTest, PassForwardMatchesTheRowsBitForBit)
+{
+    for (std::size_t const rows : {0u, 1u, 3u, 7u})
+    {
+        for (std::size_t const columns : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 9u})
+        {
+            Connections connections(rows, std::vector<double>(columns));
+            for (std::size_t i = 0; i < rows; ++i)
+            {
+                for (std::size_t j = 0; j < columns; ++j)
+                {
+                    connections[i][j] = std::sin(static_cast<double>(1 + i * columns + j));
+                }
+            }
+            NeuralNetworkConnector const connector{Connections(connections)};
+            for (std::size_t const inputCount : {rows, rows + 1, rows == 0 ? 0 : rows - 1})
+            {
+                for (std::size_t const outputCount : {columns, columns + 2, columns == 0 ? 0 : columns - 1})
+                {
+                    std::vector<double> inputs;
+                    for (std::size_t i = 0; i < inputCount; ++i)
+                    {
+                        inputs.push_back(0.3 - 0.7 * static_cast<double>(i));
+                    }
+                    std::vector<double> outputs;
+                    for (std::size_t j = 0; j < outputCount; ++j)
+                    {
+                        outputs.push_back(0.1 * static_cast<double>(j) - 0.2);
+                    }
+                    std::vector<double> expected = outputs;
+                    for (std::size_t i = 0; i < std::min(inputCount, rows); ++i)
+                    {
+                        for (std::size_t j = 0; j < std::min(columns, outputCount); ++j)
+                        {
+                            expected[j] = inputs[i] * connections[i][j] + expected[j];
+                        }
+                    }
+                    connector.PassForward(inputs, outputs);
+                    for (std::size_t j = 0; j < outputCount; ++j)
+                    {
+                        EXPECT_EQ(std::bit_cast<std::uint64_t>(outputs[j]), std::bit_cast<std::uint64_t>(expected[j]))
+                            << rows << "x" << columns << " from " << inputCount << " into " << outputCount;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Only a matrix adopted from a caller can have rows of different lengths; each adds over its own length.
+TEST(NeuralNetworkConnectorTest, UnevenRowsAddOverTheirOwnLengths)
+{
+    NeuralNetworkConnector const connector(Connections{{1.0, 2.0, 3.0}, {4.0}});
+    EXPECT_FALSE(connector.Validate());
+    std::vector<double> outputs{10.0, 20.0, 30.0};
+    connector.PassForward({1.0, 2.0}, outputs);
+    EXPECT_EQ(outputs, (std::vector<double>{10.0 + 1.0 + 8.0, 20.0 + 2.0, 30.0 + 3.0}));
+    EXPECT_EQ(connector.GetPacked().GetWeightCount(), 0u);
 }
 
 TEST(NeuralNetworkConnectorTest, InputsAddedAndRemovedClampTheirIndex)

@@ -6,7 +6,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -21,6 +23,46 @@ using Layers = NeuralNetwork::Layers;
 NeuralNetwork ThreeWide()
 {
     return NeuralNetwork(Layers{{{1.0, 2.0, 3.0}, {4.0, 5.0, 6.0}, {7.0, 8.0, 9.0}}}, 3);
+}
+
+// The pass as the rows spell it out: each node the tanh of its sum, started at 0.0 and added input by input.
+std::vector<double> RowByRow(NeuralNetwork const& network, std::vector<double> values)
+{
+    for (NeuralNetwork::Layer const& layer : network.layers_)
+    {
+        std::vector<double> next;
+        for (NeuralNetwork::Row const& row : layer)
+        {
+            double sum = 0.0;
+            for (std::size_t i = 0; i < row.size(); ++i)
+            {
+                sum += row[i] * values.at(i);
+            }
+            next.push_back(std::tanh(sum));
+        }
+        values = next;
+    }
+    return values;
+}
+
+std::vector<std::uint64_t> Bits(std::vector<double> const& values)
+{
+    std::vector<std::uint64_t> bits;
+    for (double const value : values)
+    {
+        bits.push_back(std::bit_cast<std::uint64_t>(value));
+    }
+    return bits;
+}
+
+std::vector<double> SomeValues(std::size_t count)
+{
+    std::vector<double> values;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        values.push_back(-1.5 + 0.37 * static_cast<double>(i));
+    }
+    return values;
 }
 
 } // namespace
@@ -68,6 +110,55 @@ TEST(NeuralNetworkTest, RowLongerThanTheValuesIsARangeError)
     NeuralNetwork const network = ThreeWide();
     std::vector<double> values{1.0, 2.0};
     EXPECT_THROW(network.ForwardPropogate(values), std::out_of_range);
+    EXPECT_EQ(values, (std::vector<double>{1.0, 2.0})) << "the values are left as they were";
+}
+
+// Widths on both sides of the runs of four nodes the pass sums at a time, and extra values, which the first layer
+// does not read.
+TEST(NeuralNetworkTest, ForwardPassMatchesTheRowsBitForBit)
+{
+    Random::entropy_.seed(5);
+    for (unsigned const width : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 13u})
+    {
+        for (unsigned const layers : {1u, 2u, 3u})
+        {
+            NeuralNetwork const network(layers, width, NeuralNetwork::InitialWeights::Random);
+            std::vector<double> const inputs = SomeValues(width + 2);
+            std::vector<double> values = inputs;
+            network.ForwardPropogate(values);
+            EXPECT_EQ(Bits(values), Bits(RowByRow(network, inputs))) << width << " wide, " << layers << " layers";
+        }
+    }
+}
+
+// A swimmer runs its organs on a copy of their weights in a block of its own.
+TEST(NeuralNetworkTest, CopiedPackedWeightsRunWithoutTheNetwork)
+{
+    std::vector<double> block(100, -7.0);
+    double* cursor = block.data() + 1;
+    NeuralNetwork::Packed copy;
+    std::vector<double> expected = SomeValues(5);
+    {
+        NeuralNetwork const network(3, 5, NeuralNetwork::InitialWeights::Random);
+        EXPECT_EQ(network.GetPacked().GetWeightCount(), 75u);
+        copy = network.GetPacked().CopyTo(cursor);
+        network.ForwardPropogate(expected);
+    }
+    EXPECT_EQ(cursor, block.data() + 76);
+    EXPECT_EQ(block.front(), -7.0);
+    EXPECT_EQ(block[76], -7.0);
+    std::vector<double> values = SomeValues(5);
+    copy.ForwardPropogate(values);
+    EXPECT_EQ(Bits(values), Bits(expected));
+
+    // Layers that are not square have no packed form: the view runs the network's own rows and copies nothing.
+    NeuralNetwork const uneven(Layers{{{0.5, -1.0}, {}}}, 2);
+    double* const before = cursor;
+    NeuralNetwork::Packed const rows = uneven.GetPacked().CopyTo(cursor);
+    EXPECT_EQ(cursor, before);
+    std::vector<double> unevenValues{1.0, 2.0};
+    rows.ForwardPropogate(unevenValues);
+    EXPECT_EQ(unevenValues, (std::vector<double>{std::tanh(0.5 - 2.0), 0.0}));
 }
 
 TEST(NeuralNetworkTest, RandomNetworksAreSquare)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -91,4 +94,15 @@ TEST(UtilityTest, TypeNameIsTheNameAsTheCompilerWritesIt)
     EXPECT_EQ(Zoan::TypeName<GeneLike>(), "GeneLike");
     EXPECT_EQ(Zoan::TypeName<Outer::Holder<double>>(), "Outer::Holder<double>");
     EXPECT_EQ(Zoan::TypeName<GlobalThing>(), "{anonymous}::GlobalThing");
+}
+
+TEST(UtilityTest, SetToZeroClearsEveryValueAndNothingBeyond)
+{
+    for (std::size_t count = 0; count <= 9; ++count)
+    {
+        std::vector<double> values(count + 2, 5.0);
+        Zoan::SetToZero(std::span(values).first(count));
+        EXPECT_EQ(std::count(values.begin(), values.end(), 0.0), static_cast<std::ptrdiff_t>(count)) << count;
+        EXPECT_EQ(values[count], 5.0) << count;
+    }
 }

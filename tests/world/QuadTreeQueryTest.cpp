@@ -240,7 +240,9 @@ TEST_F(QuadTreeQuery, QueriesFromALeafClimbToAQuadHoldingTheSearchBox)
     EXPECT_EQ(found, (Found{near.get(), far.get()}));
     // A box wholly outside the root reports nothing.
     EXPECT_EQ(Reported(Circle{{5000, 5000}, 10}), Found{});
-    EXPECT_THROW(tree.ForEachCollidingWith(Point{-100, -100}, {}), std::bad_function_call);
+    // A callback made from an empty function throws when it is called.
+    std::function<void(std::shared_ptr<Entity> const&)> const empty;
+    EXPECT_THROW(tree.ForEachCollidingWith(Point{-100, -100}, empty), std::bad_function_call);
 }
 
 TEST_F(QuadTreeQuery, CountEntitiesCountsLiveCollisions)
@@ -307,6 +309,30 @@ TEST_F(QuadTreeQuery, ClearingByKindRemovesFromAllThreeListsAndKeepsTheRest)
     EXPECT_EQ(tree.root_->RecursiveEntityCount(), 0u);
     tree.SetEntityTargetPerQuad(25, 5);
     EXPECT_TRUE(tree.root_->IsLeaf());
+    EXPECT_TRUE(tree.Validate());
+}
+
+// Between ticks, as the user interface drags and clears: a picked entity is no longer found, a rehomed one is found
+// at its new place, and a cleared kind is found no more.
+TEST_F(QuadTreeQuery, PickingRehomingAndClearingBetweenTicksKeepTheQueriesTrue)
+{
+    auto const dragged = Insert(-100, -100, 2);
+    auto const other = std::make_shared<OtherProbeEntity>(ProbeSetup{.position = {-90, -100}, .radius = 2});
+    tree.AddEntity(other);
+    Circle const around{{-95, -100}, 10};
+    EXPECT_EQ(Reported(around), (Found{dragged.get(), other.get()}));
+
+    ASSERT_EQ(tree.PickEntity({-100, -100}, true), dragged);
+    EXPECT_EQ(Reported(around), Found{other.get()});
+    EXPECT_TRUE(tree.Validate());
+
+    dragged->transform_.x = -94;
+    tree.root_->RehomeRecursive(dragged, false);
+    EXPECT_EQ(Reported(Point{-94, -100}), Found{dragged.get()});
+    EXPECT_TRUE(tree.Validate());
+
+    tree.root_->ClearRecursive<OtherProbeEntity>();
+    EXPECT_EQ(Reported(around), Found{dragged.get()});
     EXPECT_TRUE(tree.Validate());
 }
 

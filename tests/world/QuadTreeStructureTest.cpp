@@ -314,6 +314,9 @@ TEST(QuadTreeValidate, RejectsEachBrokenInvariant)
     };
     Case const cases[] = {
         {"an entity outside its leaf", [](QuadTree&, auto const& e) { e->transform_.x = 100; }},
+        {"a body left behind by its entity", [](QuadTree&, auto const& e) { e->transform_.x = -101; }},
+        {"a body of another size", [](QuadTree&, auto const& e) { e->radius_ = 2; }},
+        {"a live body of an ended entity", [](QuadTree&, auto const& e) { e->terminated_ = true; }},
         {"an entity in two leaves", [](QuadTree& t, auto const& e) { t.root_->children_[1]->entities_.push_back(e); }},
         {"an entity twice in its leaf",
          [](QuadTree& t, auto const& e) { t.root_->children_[0]->entities_.push_back(e); }},

@@ -85,6 +85,40 @@ TEST_F(QuadTreeTick, EntityTerminatedEarlierInTheTickIsStillTickedThenDropped)
     EXPECT_TRUE(tree.Validate());
 }
 
+TEST_F(QuadTreeTick, EntityTerminatedEarlierInTheTickIsNotReportedToLaterQueries)
+{
+    auto const killer = Insert(-100, -100);
+    auto const victim = Insert(-50, -50);
+    auto const watcher = Insert(-60, -50);
+    killer->behaviour_ = [victim](ProbeEntity& self, EntityContainerInterface&) { self.FeedOn(*victim, 5.0); };
+    std::vector<Entity const*> seen;
+    watcher->behaviour_ = [&seen](ProbeEntity&, EntityContainerInterface& container)
+    {
+        container.ForEachCollidingWith(Circle{{-55, -50}, 10}, [&seen](std::shared_ptr<Entity> const& entity)
+                                       { seen.push_back(entity.get()); });
+    };
+    tree.Tick(parameters);
+    EXPECT_EQ(seen, std::vector<Entity const*>{watcher.get()});
+}
+
+TEST_F(QuadTreeTick, SettlingDropsEveryDepartureAndEndedEntityKeepingTheOrderOfTheRest)
+{
+    // Six in the top-left leaf: the second and the fifth cross x = 0 into the top-right leaf, the third ends.
+    std::vector<std::shared_ptr<ProbeEntity>> row;
+    for (int i = 0; i < 6; ++i)
+    {
+        bool const crosses = i == 1 || i == 4;
+        row.push_back(
+            ProbeEntity::Make({.position = {-1.0, -100.0 - i}, .velocity = crosses ? 2.0 : 0.0, .rotation = pi / 2}));
+        tree.AddEntity(row.back());
+    }
+    row[2]->behaviour_ = [](ProbeEntity& self, EntityContainerInterface&) { self.terminated_ = true; };
+    tree.Tick(parameters);
+    EXPECT_EQ(Leaf(0).entities_, (std::vector<std::shared_ptr<Entity>>{row[0], row[3], row[5]}));
+    EXPECT_EQ(Leaf(1).entities_, (std::vector<std::shared_ptr<Entity>>{row[1], row[4]}));
+    EXPECT_TRUE(tree.Validate());
+}
+
 TEST_F(QuadTreeTick, EntityAddedAndTerminatedInOneTickNeverJoins)
 {
     auto const parent = Insert(-100, -100);
@@ -173,6 +207,29 @@ TEST_F(QuadTreeTick, ResolveFlagsCrowdedLeavesAndSparseParents)
     sparse.tree.rebalanceRequired_ = false;
     sparse.tree.root_->ResolveRecursive();
     EXPECT_TRUE(sparse.tree.rebalanceRequired_) << "leaves holding T - L together";
+}
+
+// A rebalance cannot split a leaf whose entities share one centre, so such a leaf asks for none however crowded it
+// is; at exactly T + L a leaf still asks.
+TEST(QuadTreeFlags, CrowdedLeafThatMayNotSplitAsksForNoRebalance)
+{
+    struct Case
+    {
+        std::vector<Point> centres;
+        bool flagged;
+    };
+    for (Case const& c :
+         {Case{{{5, 5}, {5, 5}, {5, 5}}, false}, Case{{{5, 5}, {6, 5}, {5, 5}}, true}, Case{{{5, 5}}, true}})
+    {
+        ProbeTree probes;
+        for (Point const& centre : c.centres)
+        {
+            probes.Insert(centre.x, centre.y);
+        }
+        probes.tree.rebalanceRequired_ = false;
+        probes.tree.root_->ResolveRecursive();
+        EXPECT_EQ(probes.tree.rebalanceRequired_, c.flagged) << c.centres.size() << " entities";
+    }
 }
 
 // The root can shrink during a tick's rebalance while nothing else holds it; the old root must outlive the swap.

@@ -143,6 +143,26 @@ TEST(SwimmerTest, TickSensesThinksActsPaysChoosesMateThenLays)
     EXPECT_TRUE(swimmer->IsValid());
 }
 
+// A swimmer runs the organs built for it on a copy of their weights in a block of its own. An organ built for
+// another swimmer keeps the shared weights, so it still works once a swimmer that merely carried it is gone.
+TEST(SwimmerTest, OrganBuiltForAnotherSwimmerKeepsItsSharedWeights)
+{
+    std::vector<std::string> log;
+    auto const owner = MakeSwimmer();
+    auto const sense = std::make_shared<RecordingSense>("A", 0.25, 3, 7, *owner, log);
+    Phenotype phenotype = HandMadePhenotype();
+    phenotype.senses.push_back(sense);
+    FakeContainer container;
+    {
+        auto const carrier = MakeSwimmer({.energy = 0.2, .phenotype = phenotype});
+        carrier->Tick(container, PARAMETERS);
+        EXPECT_EQ(carrier->brainValues_[3], std::tanh(0.25));
+    }
+    std::vector<double> brainInputs(7, 0.0);
+    sense->Tick(brainInputs, container, PARAMETERS);
+    EXPECT_EQ(brainInputs, (std::vector<double>{0.0, 0.0, 0.0, 0.25, 0.0, 0.0, 0.0}));
+}
+
 TEST(SwimmerTest, UnusableBrainSkipsOrgansButStillHealsPaysAndLays)
 {
     struct Case

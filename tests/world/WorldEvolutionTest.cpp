@@ -1,5 +1,6 @@
 #include "world/Universe.h"
 
+#include "support/CrowdedWorld.h"
 #include "support/WorldSnapshot.h"
 
 #include "foundation/Random.h"
@@ -12,11 +13,14 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 // World-level guards: the whole model ticking together, seeded from the random source.
 
@@ -115,6 +119,84 @@ TEST(WorldEvolutionDeathTest, PinnedChecksumAfterAFixedRun)
         testing::ExitedWithCode(0),
         "\\[swimmers 50 eggs 2 pellets 2999 meat 70 spikes 75 energy 99.796567596771254 x 174289.96052687013 y "
         "34032.270036752692\\]");
+}
+
+namespace
+{
+// The entity and swimmer counts and an FNV-1a hash of the bits of every entity's position and energy, in the order
+// the tree visits them.
+std::string PositionAndEnergyChecksum(Universe const& universe)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    auto const mix = [&hash](double value)
+    {
+        std::uint64_t const bits = std::bit_cast<std::uint64_t>(value);
+        for (int shift = 0; shift < 64; shift += 8)
+        {
+            hash = (hash ^ ((bits >> shift) & 0xffu)) * 1099511628211ull;
+        }
+    };
+    unsigned entities = 0;
+    unsigned swimmers = 0;
+    universe.quadTree_.ForEach(
+        [&](std::shared_ptr<Entity> const& entity)
+        {
+            ++entities;
+            swimmers += dynamic_cast<Swimmer const*>(entity.get()) != nullptr;
+            mix(entity->transform_.x);
+            mix(entity->transform_.y);
+            mix(entity->energy_);
+        });
+    return fmt::format("tick {} entities {} swimmers {} hash {:016x}", universe.tickCount_, entities, swimmers, hash);
+}
+
+// The checksums of a crowded world after each of the checkpoint ticks, in brackets.
+std::string ChecksumsOfACrowdedRun(std::vector<unsigned> const& checkpoints)
+{
+    Random::entropy_.seed(9001);
+    Universe universe(WORLD);
+    worldtest::Crowd(universe, 300);
+    std::string checksums;
+    for (unsigned const checkpoint : checkpoints)
+    {
+        while (universe.tickCount_ < checkpoint)
+        {
+            universe.Tick();
+        }
+        checksums += fmt::format("[{}]", PositionAndEnergyChecksum(universe));
+    }
+    return checksums;
+}
+
+// The sanitised build runs the model many times slower, so it stops at the first checkpoint.
+#ifdef __SANITIZE_ADDRESS__
+std::vector<unsigned> const CROWDED_RUN_CHECKPOINTS{300};
+#else
+std::vector<unsigned> const CROWDED_RUN_CHECKPOINTS{300, 2000};
+#endif
+} // namespace
+
+// A few hundred swimmers crowding the default world, run for 2,000 ticks: every entity's position and energy, bit for
+// bit, must match the checksums pinned before the model was reworked for speed. Like the pinned checksum above, it
+// runs in a freshly started copy of this program and shows new figures under "Actual msg".
+TEST(WorldEvolutionDeathTest, PinnedChecksumOfACrowdedWorld)
+{
+    std::string const pinned[] = {
+        "\\[tick 300 entities 2168 swimmers 547 hash 9e9df4a7ba3f07ec\\]",
+        "\\[tick 2000 entities 2163 swimmers 341 hash 37235df4f1f3e44d\\]",
+    };
+    std::string expected;
+    for (std::size_t i = 0; i < CROWDED_RUN_CHECKPOINTS.size(); ++i)
+    {
+        expected += pinned[i];
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::fprintf(stderr, "%s\n", ChecksumsOfACrowdedRun(CROWDED_RUN_CHECKPOINTS).c_str());
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), expected);
 }
 
 // Several thousand ticks of the default world: no fault (the sanitisers watch), every entity in its right leaf and

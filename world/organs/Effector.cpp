@@ -1,25 +1,15 @@
 #include "world/organs/Effector.h"
 
-#include "foundation/NeuralNetwork.h"
-#include "foundation/NeuralNetworkConnector.h"
+#include "foundation/Prefetch.h"
+#include "foundation/Utility.h"
 
-#include <algorithm>
-
-namespace
-{
-
-// The connector's output count is the length of its first row; a connector without rows feeds nothing.
-std::size_t OutputCount(NeuralNetworkConnector const& connector)
-{
-    return connector.connections_.empty() ? 0 : connector.connections_.front().size();
-}
-
-} // namespace
+#include <span>
 
 Effector::Effector(std::shared_ptr<NeuralNetwork> const& network,
                    std::shared_ptr<NeuralNetworkConnector> const& inputConnections, Swimmer& owner)
     : owner_(owner), network_(network), inputConnections_(inputConnections),
-      inputs_(OutputCount(*inputConnections), 0.0)
+      inputs_(inputConnections->GetOutputCount(), 0.0), inputWeights_(inputConnections->GetPacked()),
+      networkWeights_(network->GetPacked())
 {
 }
 
@@ -29,8 +19,24 @@ double Effector::Tick(std::vector<double> const& brainOutputs, EntityContainerIn
                       UniverseParameters const& parameters)
 {
     // The previous tick left the network's outputs here.
-    std::fill(inputs_.begin(), inputs_.end(), 0.0);
-    inputConnections_->PassForward(brainOutputs, inputs_);
-    network_->ForwardPropogate(inputs_);
+    Zoan::SetToZero(inputs_);
+    inputWeights_.PassForward(brainOutputs, inputs_);
+    networkWeights_.ForwardPropogate(inputs_);
     return PerformActions(inputs_, container, parameters);
+}
+
+void Effector::PrefetchTickData() const
+{
+    Zoan::Prefetch(std::span(inputs_));
+}
+
+std::size_t Effector::GetTickWeightCount() const
+{
+    return inputWeights_.GetWeightCount() + networkWeights_.GetWeightCount();
+}
+
+void Effector::MoveTickWeightsTo(double*& cursor)
+{
+    inputWeights_ = inputWeights_.CopyTo(cursor);
+    networkWeights_ = networkWeights_.CopyTo(cursor);
 }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "foundation/NeuralNetwork.h"
+#include "foundation/NeuralNetworkConnector.h"
+
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class EntityContainerInterface;
-class NeuralNetwork;
-class NeuralNetworkConnector;
 class QPainter;
 class Swimmer;
 struct UniverseParameters;
@@ -45,6 +47,17 @@ public:
     // The working vector: after a tick, the network's outputs of that tick.
     std::vector<double> const& GetInputs() const { return inputs_; }
 
+    // Starts loading what a tick reads beyond the effector object and changes nothing: the working vector.
+    void PrefetchTickData() const;
+
+    // True when the effector was built for swimmer.
+    bool IsOwnedBy(Swimmer const& swimmer) const { return &owner_ == &swimmer; }
+    // The number of doubles of the packed weights a tick runs on, the connector's and the network's.
+    std::size_t GetTickWeightCount() const;
+    // Copies the weights a tick runs on to cursor, which then points past them, and runs on the copies from then on.
+    // The owner packs the weights of all its organs into one block this way; the block must outlive the effector.
+    void MoveTickWeightsTo(double*& cursor);
+
 protected:
     // The kind's action on its owner and the world, given the network's outputs; returns its energy cost.
     virtual double PerformActions(std::vector<double> const& outputs, EntityContainerInterface const& container,
@@ -54,4 +67,8 @@ protected:
     std::shared_ptr<NeuralNetwork> network_;
     std::shared_ptr<NeuralNetworkConnector> inputConnections_;
     std::vector<double> inputs_;
+
+private:
+    NeuralNetworkConnector::Packed inputWeights_;
+    NeuralNetwork::Packed networkWeights_;
 };

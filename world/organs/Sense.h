@@ -1,13 +1,15 @@
 #pragma once
 
+#include "foundation/NeuralNetwork.h"
+#include "foundation/NeuralNetworkConnector.h"
+
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class EntityContainerInterface;
-class NeuralNetwork;
-class NeuralNetworkConnector;
 class QPainter;
 class Swimmer;
 struct UniverseParameters;
@@ -52,9 +54,24 @@ public:
     // The working vector: after a tick, the network's outputs of that tick.
     std::vector<double> const& GetInputs() const { return inputs_; }
 
+    // Starts loading what a tick reads beyond the sense object and changes nothing: here the working vector.
+    virtual void PrefetchTickData() const;
+
+    // True when the sense was built for swimmer.
+    bool IsOwnedBy(Swimmer const& swimmer) const { return &owner_ == &swimmer; }
+    // The number of doubles of the packed weights a tick runs on, the network's and the connector's.
+    std::size_t GetTickWeightCount() const;
+    // Copies the weights a tick runs on to cursor, which then points past them, and runs on the copies from then on.
+    // The owner packs the weights of all its organs into one block this way; the block must outlive the sense.
+    void MoveTickWeightsTo(double*& cursor);
+
 protected:
     Swimmer const& owner_;
     std::shared_ptr<NeuralNetwork> network_;
     std::shared_ptr<NeuralNetworkConnector> outputConnections_;
     std::vector<double> inputs_;
+
+private:
+    NeuralNetwork::Packed networkWeights_;
+    NeuralNetworkConnector::Packed outputWeights_;
 };

@@ -1,10 +1,12 @@
 #include "world/organs/SenseRandom.h"
 
 #include "foundation/JsonHelpers.h"
+#include "foundation/Prefetch.h"
 #include "foundation/Random.h"
 #include "foundation/Utility.h"
 
 #include <algorithm>
+#include <span>
 #include <sstream>
 
 nlohmann::json SenseRandom::FilteredRandom::Serialise(FilteredRandom const& filteredRandom)
@@ -30,6 +32,13 @@ SenseRandom::SenseRandom(std::shared_ptr<NeuralNetwork> const& network,
     : Sense(network, outputConnections, owner), filteredRandoms_(std::move(filteredRandoms)),
       previousValues_(filteredRandoms_.size(), 0.0)
 {
+}
+
+void SenseRandom::PrefetchTickData() const
+{
+    Sense::PrefetchTickData();
+    Zoan::Prefetch(std::span(filteredRandoms_));
+    Zoan::Prefetch(std::span(previousValues_));
 }
 
 void SenseRandom::PrepareToPrime()

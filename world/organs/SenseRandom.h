@@ -43,6 +43,8 @@ public:
                      UniverseParameters const& parameters) const override;
     // Advances every filter by one fresh draw, in source order.
     void PrepareToPrime() override;
+    // Also the records and their running values.
+    void PrefetchTickData() const override;
 
 private:
     std::vector<FilteredRandom> filteredRandoms_;

@@ -1,10 +1,12 @@
 #include "world/organs/SenseSine.h"
 
 #include "foundation/JsonHelpers.h"
+#include "foundation/Prefetch.h"
 #include "foundation/Utility.h"
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <sstream>
 
 nlohmann::json SenseSine::SineWave::Serialise(SineWave const& wave)
@@ -30,6 +32,12 @@ SenseSine::SenseSine(std::shared_ptr<NeuralNetwork> const& network,
                      std::vector<SineWave>&& waves)
     : Sense(network, outputConnections, owner), sineWaves_(waves)
 {
+}
+
+void SenseSine::PrefetchTickData() const
+{
+    Sense::PrefetchTickData();
+    Zoan::Prefetch(std::span(sineWaves_));
 }
 
 void SenseSine::PrepareToPrime()

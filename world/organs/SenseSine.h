@@ -43,6 +43,8 @@ public:
                      UniverseParameters const& parameters) const override;
     // Advances every phase by its step.
     void PrepareToPrime() override;
+    // Also the waves.
+    void PrefetchTickData() const override;
 
 private:
     std::vector<SineWave> sineWaves_;

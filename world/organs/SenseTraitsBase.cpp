@@ -1,12 +1,14 @@
 #include "world/organs/SenseTraitsBase.h"
 
 #include "foundation/JsonHelpers.h"
+#include "foundation/Prefetch.h"
 #include "foundation/Random.h"
 #include "world/Entity.h"
 #include "world/Swimmer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 
@@ -81,10 +83,15 @@ SenseTraitsBase::SenseTraitsBase(std::shared_ptr<NeuralNetwork> const& network,
 {
 }
 
+void SenseTraitsBase::PrefetchTickData() const
+{
+    Sense::PrefetchTickData();
+    Zoan::Prefetch(std::span(normalisers_));
+}
+
 void SenseTraitsBase::PrimeInputs(std::vector<double>& inputs, EntityContainerInterface const& container,
                                   UniverseParameters const& /*parameters*/) const
 {
-    // Two captures keep the callback within std::function's inline storage: no allocation per tick.
     FilterEntities(container,
                    [this, &inputs](Entity const& entity)
                    {

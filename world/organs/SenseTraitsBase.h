@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FunctionRef.h"
 #include "foundation/Geometry.h"
 #include "foundation/RangeConverter.h"
 #include "foundation/Transform.h"
@@ -9,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,12 +59,16 @@ public:
                     std::shared_ptr<NeuralNetworkConnector> const& outputConnections, Swimmer const& owner,
                     Transform const& offset, std::vector<TraitNormaliser>&& normalisers);
 
+    // Also the normalisers.
+    void PrefetchTickData() const override;
     // Adds each paired input's trait over the detected entities to what the input holds, then normalises it.
     void PrimeInputs(std::vector<double>& inputs, EntityContainerInterface const& container,
                      UniverseParameters const& parameters) const override;
+    // Called once for each entity a sense detects; valid only during the call it is passed to.
+    using DetectionCallback = Zoan::FunctionRef<void(Entity const&)>;
+
     // Calls back once for every entity this sense detects, in the order the kind finds them.
-    virtual void FilterEntities(EntityContainerInterface const& container,
-                                std::function<void(Entity const&)> const& callback) const = 0;
+    virtual void FilterEntities(EntityContainerInterface const& container, DetectionCallback const& callback) const = 0;
 
     // One trait of one entity as this sense sees it; 0 for a trait it does not know.
     double GetTraitFrom(Entity const& entity, Trait trait) const;

@@ -22,27 +22,22 @@ Circle SenseTraitsInArea::GetArea() const
 }
 
 void SenseTraitsInArea::FilterEntities(EntityContainerInterface const& container,
-                                       std::function<void(Entity const&)> const& callback) const
+                                       DetectionCallback const& callback) const
 {
-    // Two captures keep the query's callback within std::function's inline storage: no allocation per tick.
-    struct Search
-    {
-        Circle area;
-        std::function<void(Entity const&)> const& callback;
-    } const search{GetArea(), callback};
+    Circle const area = GetArea();
     // The query reports bodies that meet the circle; only centres strictly inside it count.
-    container.ForEachCollidingWith(search.area,
-                                   [&search, this](std::shared_ptr<Entity> const& entity)
+    container.ForEachCollidingWith(area,
+                                   [&area, &callback, this](std::shared_ptr<Entity> const& entity)
                                    {
                                        if (entity.get() == &owner_)
                                        {
                                            return;
                                        }
-                                       double const dx = search.area.centre.x - entity->transform_.x;
-                                       double const dy = search.area.centre.y - entity->transform_.y;
+                                       double const dx = area.centre.x - entity->transform_.x;
+                                       double const dy = area.centre.y - entity->transform_.y;
                                        if (radius_ * radius_ > dx * dx + dy * dy)
                                        {
-                                           search.callback(*entity);
+                                           callback(*entity);
                                        }
                                    });
 }

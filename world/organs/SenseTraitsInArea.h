@@ -19,8 +19,7 @@ public:
     // Outlines the sensed circle.
     void Draw(QPainter& painter) const override;
     // Calls back for every entity this kind detects.
-    void FilterEntities(EntityContainerInterface const& container,
-                        std::function<void(Entity const&)> const& callback) const override;
+    void FilterEntities(EntityContainerInterface const& container, DetectionCallback const& callback) const override;
 
     // The sensed circle at the owner's current position and heading.
     Circle GetArea() const;

@@ -26,12 +26,12 @@ Line SenseTraitsRaycast::GetLine() const
 }
 
 void SenseTraitsRaycast::FilterEntities(EntityContainerInterface const& container,
-                                        std::function<void(Entity const&)> const& callback) const
+                                        DetectionCallback const& callback) const
 {
     struct Nearest
     {
         Line line;
-        std::shared_ptr<Entity> entity;
+        Entity const* entity;
         double squaredDistance = 0.0;
     } nearest{GetLine(), nullptr};
     container.ForEachCollidingWith(nearest.line,
@@ -47,7 +47,7 @@ void SenseTraitsRaycast::FilterEntities(EntityContainerInterface const& containe
                                        // Strictly nearer only, so of equally near entities the first reported stays.
                                        if (!nearest.entity || squaredDistance < nearest.squaredDistance)
                                        {
-                                           nearest.entity = entity;
+                                           nearest.entity = entity.get();
                                            nearest.squaredDistance = squaredDistance;
                                        }
                                    });

@@ -20,8 +20,7 @@ public:
     // Draws the ray.
     void Draw(QPainter& painter) const override;
     // Calls back for every entity this kind detects.
-    void FilterEntities(EntityContainerInterface const& container,
-                        std::function<void(Entity const&)> const& callback) const override;
+    void FilterEntities(EntityContainerInterface const& container, DetectionCallback const& callback) const override;
 
     // The ray at the owner's current position and heading, turned by the ray's own rotation.
     Line GetLine() const;

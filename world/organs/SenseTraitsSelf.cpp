@@ -10,7 +10,7 @@ SenseTraitsSelf::SenseTraitsSelf(std::shared_ptr<NeuralNetwork> const& network,
 }
 
 void SenseTraitsSelf::FilterEntities(EntityContainerInterface const& /*container*/,
-                                     std::function<void(Entity const&)> const& callback) const
+                                     DetectionCallback const& callback) const
 {
     callback(owner_);
 }

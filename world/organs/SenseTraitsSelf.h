@@ -16,6 +16,5 @@ public:
     // HTML describing the kind and its settings, numbers with two decimals.
     std::string GetDescription() const override;
     // Calls back for every entity this kind detects.
-    void FilterEntities(EntityContainerInterface const& container,
-                        std::function<void(Entity const&)> const& callback) const override;
+    void FilterEntities(EntityContainerInterface const& container, DetectionCallback const& callback) const override;
 };

@@ -20,7 +20,7 @@ Point SenseTraitsTouching::GetPoint() const
 }
 
 void SenseTraitsTouching::FilterEntities(EntityContainerInterface const& container,
-                                         std::function<void(Entity const&)> const& callback) const
+                                         DetectionCallback const& callback) const
 {
     container.ForEachCollidingWith(GetPoint(),
                                    [&callback, this](std::shared_ptr<Entity> const& entity)

@@ -19,8 +19,7 @@ public:
     // Marks the sensed point with a small red ring.
     void Draw(QPainter& painter) const override;
     // Calls back for every entity this kind detects.
-    void FilterEntities(EntityContainerInterface const& container,
-                        std::function<void(Entity const&)> const& callback) const override;
+    void FilterEntities(EntityContainerInterface const& container, DetectionCallback const& callback) const override;
 
     // The sensed point at the owner's current position and heading.
     Point GetPoint() const;
