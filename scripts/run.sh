@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds Zoantic and starts it.
+# Builds the program alone and starts it; the test command builds the tests and benchmarks in the same tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release --parallel "$(nproc)"
-if [ -x build/release/zoantic ]; then
-  exec build/release/zoantic "$@"
+cmake --build build/release --parallel "$(nproc)" --target zoantic
+program=build/release/zoantic
+if [ ! -x "$program" ]; then
+  echo "run.sh: the build ended without $program; the build output above says why." >&2
+  exit 1
 fi
-echo "Built the simulation model and its tests; the window is not built yet, so there is nothing to start."
+exec "$program" "$@"

@@ -38,6 +38,22 @@ void WarnGenomeNotSaved(QWidget* parent, QString const& message)
 {
     QMessageBox::warning(parent, QObject::tr("Save Genome"), message);
 }
+
+// Writes until every byte is down or the system refuses one. A write the system cuts short (a full disk, a file
+// size limit) takes part of the bytes without an error; only the next write is refused, with the reason.
+bool WriteWhole(QIODevice& device, QByteArray const& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();)
+    {
+        qint64 const written = device.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+        {
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
 } // namespace
 
 InspectorPanel::InspectorPanel(QWidget* parent)
@@ -205,8 +221,10 @@ void InspectorPanel::SaveGenome()
     }
     QByteArray const text = QByteArray::fromStdString(Genome::Serialise(genome).dump(2));
     // Written beside the old file and swapped in whole, so a failed write leaves the old genome as it was.
+    // Unbuffered, because a short write found only by the flush inside commit() would still be committed.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text) != text.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered) || !WriteWhole(file, text) ||
+        !file.commit())
     {
         reportFailure_(this, tr("The genome could not be saved to \"%1\": %2").arg(path, file.errorString()));
     }

@@ -1,6 +1,8 @@
 #include "support/WidgetTestSupport.h"
 
+#include "genetics/GeneFactory.h"
 #include "genetics/Genome.h"
+#include "genetics/genes/GenePigment.h"
 #include "ui/InspectorPanel.h"
 #include "world/FoodPellet.h"
 #include "world/Swimmer.h"
@@ -12,7 +14,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -134,23 +138,66 @@ TEST_F(GenomeSaveTest, AFolderThatDoesNotExistIsReported)
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(GenomeSaveTest, AFailedWriteIsReportedAndKeepsTheOldFileWhole)
+namespace
 {
+// The toolkit holds up to 16 KiB of a write in its buffer before it reaches the file.
+constexpr qsizetype FILE_WRITE_BUFFER = 16384;
+
+// A swimmer of one pigment gene: its document is a few hundred bytes, well inside the write buffer.
+std::shared_ptr<Swimmer> SmallGenomeSwimmer()
+{
+    std::vector<std::shared_ptr<Gene>> genes{std::make_shared<GenePigment>(1.0, 0.5, 0.25, 0.75, 1.0)};
+    return std::make_shared<Swimmer>(1.0, Transform{0.0, 0.0, 0.0}, std::make_shared<Genome>(std::move(genes)));
+}
+
+// A swimmer whose document runs to tens of kilobytes, past the write buffer.
+std::shared_ptr<Swimmer> LargeGenomeSwimmer()
+{
+    return std::make_shared<Swimmer>(1.0, Transform{0.0, 0.0, 0.0}, GeneFactory::Get().GenerateDefaultGenome(7));
+}
+
+struct CutShortCase
+{
+    char const* name;
+    std::shared_ptr<Swimmer> (*makeSwimmer)();
+    bool fitsTheWriteBuffer;
+};
+
+class GenomeSaveCutShortTest : public GenomeSaveTest, public testing::WithParamInterface<CutShortCase>
+{
+};
+} // namespace
+
+// The system takes the first 64 bytes and refuses the rest, as a full disk would.
+TEST_P(GenomeSaveCutShortTest, IsReportedWithTheReasonAndKeepsTheOldFileWhole)
+{
+    std::shared_ptr<Swimmer> const saved = GetParam().makeSwimmer();
+    qsizetype const size = DocumentOf(saved->genome_).size();
+    ASSERT_EQ(size < FILE_WRITE_BUFFER, GetParam().fitsTheWriteBuffer) << size;
+    ASSERT_GT(size, 300);
+    panel.SetEntity(saved);
+    SettleEvents();
     QString const path = InFolder("old.genome");
-    QByteArray const old = "{\"old\": true}";
+    QByteArray const old(300, 'o');
     WriteAll(path, old);
-    ASSERT_GT(DocumentOf(swimmer->genome_).size(), 4096);
     choose = [&] { return path; };
 
     {
-        FileSizeCap const cap(4096);
+        FileSizeCap const cap(64);
         PressSave();
     }
 
-    EXPECT_EQ(warnings.size(), 1u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].contains(path)) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << warnings[0].toStdString();
     EXPECT_EQ(ReadAll(path), old);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"old.genome"});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"old.genome"}) << "no leftovers";
 }
+
+INSTANTIATE_TEST_SUITE_P(DocumentSizes, GenomeSaveCutShortTest,
+                         testing::Values(CutShortCase{"SmallerThanTheWriteBuffer", SmallGenomeSwimmer, true},
+                                         CutShortCase{"LargerThanTheWriteBuffer", LargeGenomeSwimmer, false}),
+                         [](testing::TestParamInfo<CutShortCase> const& info) { return info.param.name; });
 
 TEST_F(GenomeSaveTest, WritesTheGenomeSelectedWhenPressedWhateverHappensMeanwhile)
 {
