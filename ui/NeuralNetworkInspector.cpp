@@ -351,26 +351,26 @@ void NeuralNetworkInspector::ResetViewTransform()
     fitPending_ = !(fitted > 0.0);
     if (!fitPending_)
     {
-        zoom_ = ViewZoom::Clamp(fitted);
-        panX_ = -(maxX + minX) / 2.0;
-        panY_ = -(maxY + minY) / 2.0;
+        camera_.SetZoom(fitted);
+        camera_.SetPan(-(maxX + minX) / 2.0, -(maxY + minY) / 2.0);
     }
     update();
 }
 
 QPointF NeuralNetworkInspector::TransformLocalToSimCoords(QPointF const& local) const
 {
-    return QPointF((local.x() - width() / 2) / zoom_ - panX_, (local.y() - height() / 2) / zoom_ - panY_);
+    return camera_.ToScene(local, size());
 }
 
 QPointF NeuralNetworkInspector::TransformSimToLocalCoords(QPointF const& sim) const
 {
-    return QPointF(width() / 2 + (sim.x() + panX_) * zoom_, height() / 2 + (sim.y() + panY_) * zoom_);
+    return camera_.ToLocal(sim, size());
 }
 
 bool NeuralNetworkInspector::IsValid() const
 {
-    if (!(zoom_ >= ViewZoom::MIN_ZOOM && zoom_ <= ViewZoom::MAX_ZOOM))
+    double const zoom = camera_.GetZoom();
+    if (!(zoom >= ViewZoom::MIN_ZOOM && zoom <= ViewZoom::MAX_ZOOM))
     {
         return false;
     }
@@ -400,26 +400,19 @@ bool NeuralNetworkInspector::IsValid() const
 
 void NeuralNetworkInspector::mousePressEvent(QMouseEvent* event)
 {
-    panning_ = true;
-    QPoint const position = event->position().toPoint();
-    lastMouseX_ = position.x();
-    lastMouseY_ = position.y();
+    camera_.StartDrag(event->position().toPoint());
 }
 
 void NeuralNetworkInspector::mouseReleaseEvent(QMouseEvent* /*event*/)
 {
-    panning_ = false;
+    camera_.EndDrag();
 }
 
 void NeuralNetworkInspector::mouseMoveEvent(QMouseEvent* event)
 {
     QPoint const position = event->position().toPoint();
-    if (panning_)
+    if (camera_.DragTo(position))
     {
-        panX_ += (position.x() - lastMouseX_) / zoom_;
-        panY_ += (position.y() - lastMouseY_) / zoom_;
-        lastMouseX_ = position.x();
-        lastMouseY_ = position.y();
         update();
     }
     UpdateHover(position);
@@ -449,7 +442,7 @@ void NeuralNetworkInspector::UpdateHover(QPoint const& position)
 
 void NeuralNetworkInspector::wheelEvent(QWheelEvent* event)
 {
-    zoom_ = ViewZoom::Clamp(zoom_ * ViewZoom::WheelFactor(*event));
+    camera_.SetZoom(camera_.GetZoom() * ViewZoom::WheelFactor(*event));
     update();
 }
 
@@ -477,9 +470,7 @@ void NeuralNetworkInspector::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    painter.translate(width() / 2, height() / 2);
-    painter.scale(zoom_, zoom_);
-    painter.translate(panX_, panY_);
+    camera_.Apply(painter, size());
     ForEachGroup([&](GroupType type, Group const& group) { PaintGroup(painter, type, group); });
 }
 
@@ -511,7 +502,7 @@ void NeuralNetworkInspector::PaintEdges(QPainter& painter, Group const& group) c
         for (auto const& [target, weight] : node.connections)
         {
             double const penWidth = std::abs(weight) * EDGE_WIDTH_PER_WEIGHT;
-            if (!(zoom_ * penWidth >= THINNEST_EDGE))
+            if (!(camera_.GetZoom() * penWidth >= THINNEST_EDGE))
             {
                 continue;
             }

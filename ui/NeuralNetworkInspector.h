@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ViewCamera.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -144,12 +146,7 @@ private:
     Group brainGroup_;
     std::vector<Group> effectorGroups_;
 
-    double panX_ = 0.0;
-    double panY_ = 0.0;
-    double zoom_ = 1.0;
-    double lastMouseX_ = 0.0;
-    double lastMouseY_ = 0.0;
-    bool panning_ = false;
+    ViewCamera camera_;
 
     std::shared_ptr<Swimmer> swimmer_;
     bool updateLive_ = false;

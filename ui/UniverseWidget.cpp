@@ -99,16 +99,14 @@ UniverseWidget::~UniverseWidget() = default;
 
 Point UniverseWidget::TransformLocalToSimCoords(Point const& local) const
 {
-    double const cx = width() / 2;
-    double const cy = height() / 2;
-    return {(local.x - cx) / zoom_ - panX_, (local.y - cy) / zoom_ - panY_};
+    QPointF const sim = camera_.ToScene({local.x, local.y}, size());
+    return {sim.x(), sim.y()};
 }
 
 Point UniverseWidget::TransformSimToLocalCoords(Point const& sim) const
 {
-    double const cx = width() / 2;
-    double const cy = height() / 2;
-    return {cx + (sim.x + panX_) * zoom_, cy + (sim.y + panY_) * zoom_};
+    QPointF const local = camera_.ToLocal({sim.x, sim.y}, size());
+    return {local.x(), local.y()};
 }
 
 void UniverseWidget::SetUniverse(std::shared_ptr<Universe> newUniverse)
@@ -230,12 +228,12 @@ void UniverseWidget::RemoveAllFood()
 
 void UniverseWidget::ZoomIn()
 {
-    SetZoom(zoom_ * ZOOM_STEP_IN);
+    SetZoom(camera_.GetZoom() * ZOOM_STEP_IN);
 }
 
 void UniverseWidget::ZoomOut()
 {
-    SetZoom(zoom_ * ZOOM_STEP_OUT);
+    SetZoom(camera_.GetZoom() * ZOOM_STEP_OUT);
 }
 
 void UniverseWidget::ZoomReset()
@@ -245,8 +243,7 @@ void UniverseWidget::ZoomReset()
 
 void UniverseWidget::PanReset()
 {
-    panX_ = 0.0;
-    panY_ = 0.0;
+    camera_.SetPan(0.0, 0.0);
     update();
 }
 
@@ -270,9 +267,7 @@ void UniverseWidget::mousePressEvent(QMouseEvent* event)
         draggedEntity_ = universe_->quadTree_.PickEntity(SimPointAt(pixel), true);
         break;
     case Qt::MiddleButton:
-        panning_ = true;
-        lastMouseX_ = pixel.x();
-        lastMouseY_ = pixel.y();
+        camera_.StartDrag(pixel);
         break;
     default:
         break;
@@ -289,7 +284,7 @@ void UniverseWidget::mouseReleaseEvent(QMouseEvent* event)
     }
     else if (event->button() == Qt::MiddleButton)
     {
-        panning_ = false;
+        camera_.EndDrag();
     }
 }
 
@@ -297,12 +292,8 @@ void UniverseWidget::mouseReleaseEvent(QMouseEvent* event)
 void UniverseWidget::mouseMoveEvent(QMouseEvent* event)
 {
     QPoint const pixel = event->position().toPoint();
-    if (panning_)
+    if (camera_.DragTo(pixel))
     {
-        panX_ += (pixel.x() - lastMouseX_) / zoom_;
-        panY_ += (pixel.y() - lastMouseY_) / zoom_;
-        lastMouseX_ = pixel.x();
-        lastMouseY_ = pixel.y();
         update();
     }
     else if (draggedEntity_)
@@ -317,7 +308,7 @@ void UniverseWidget::mouseMoveEvent(QMouseEvent* event)
 // Zooms about the widget's centre.
 void UniverseWidget::wheelEvent(QWheelEvent* event)
 {
-    SetZoom(zoom_ * ViewZoom::WheelFactor(*event));
+    SetZoom(camera_.GetZoom() * ViewZoom::WheelFactor(*event));
 }
 
 // Draws the world and the overlays; whole-widget paints count towards the paint statistics.
@@ -328,8 +319,7 @@ void UniverseWidget::paintEvent(QPaintEvent* event)
     {
         if (trackSelectedEntity_ && selectedEntity_ && selectedEntity_ != draggedEntity_)
         {
-            panX_ = -selectedEntity_->transform_.x;
-            panY_ = -selectedEntity_->transform_.y;
+            camera_.SetPan(-selectedEntity_->transform_.x, -selectedEntity_->transform_.y);
         }
         QPainter painter(this);
         PaintWorld(painter, event->region());
@@ -388,7 +378,7 @@ Point UniverseWidget::SimPointAt(QPoint const& pixel) const
 
 void UniverseWidget::SetZoom(double zoom)
 {
-    zoom_ = ViewZoom::Clamp(zoom);
+    camera_.SetZoom(zoom);
     update();
 }
 
@@ -405,14 +395,10 @@ void UniverseWidget::PaintWorld(QPainter& painter, QRegion const& region)
 {
     int const w = width();
     int const h = height();
-    int const cx = w / 2;
-    int const cy = h / 2;
 
     painter.save();
     painter.setClipRegion(region, Qt::ReplaceClip);
-    painter.translate(cx, cy);
-    painter.scale(zoom_, zoom_);
-    painter.translate(panX_, panY_);
+    camera_.Apply(painter, size());
 
     Point const topLeft = TransformLocalToSimCoords({0.0, 0.0});
     Point const bottomRight = TransformLocalToSimCoords({1.0 * w, 1.0 * h});

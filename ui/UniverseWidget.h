@@ -2,6 +2,7 @@
 
 #include "foundation/Geometry.h"
 #include "foundation/Statistics.h"
+#include "ui/ViewCamera.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -39,11 +40,11 @@ public:
     // The timer that requests the repaints.
     QTimer const& GetPaintTimer() const { return paintTimer_; }
     // Pixels per simulation unit.
-    double GetZoom() const { return zoom_; }
+    double GetZoom() const { return camera_.GetZoom(); }
     // The pan offset in simulation units.
-    Point GetPan() const { return {panX_, panY_}; }
+    Point GetPan() const { return {camera_.GetPan().x(), camera_.GetPan().y()}; }
     // True while the middle button pans.
-    bool IsPanning() const { return panning_; }
+    bool IsPanning() const { return camera_.IsDragging(); }
     // The universe shown and ticked, or empty.
     std::shared_ptr<Universe> const& GetUniverse() const { return universe_; }
     // The selected entity, or empty.
@@ -139,12 +140,7 @@ private:
     Zoan::WindowedFrequencyStatistics paintRateStats_;
     bool displayRateStats_ = false;
     bool displayDurationStats_ = false;
-    double panX_ = 0.0;
-    double panY_ = 0.0;
-    double zoom_ = 1.0;
-    double lastMouseX_ = 0.0;
-    double lastMouseY_ = 0.0;
-    bool panning_ = false;
+    ViewCamera camera_;
     std::shared_ptr<Universe> universe_;
     bool trackSelectedEntity_ = false;
     std::shared_ptr<Entity> selectedEntity_;
