@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the real program on a virtual 1920x1080 screen, checks its seed line, photographs the screen and checks
-# that the window is there and shows the world; then ends the program. Every wait is bounded.
+# Starts the real program on a virtual 1920x1080 screen under a file-size limit, checks its seed line and that a
+# write past the limit would be refused rather than end it, photographs the screen and checks that the window is
+# there and shows the world; then ends the program. Every wait is bounded.
 # Usage: WindowOnScreen.sh ZOANTIC_BINARY SCRATCH_DIR (the screen's picture is left there as screen.png)
 set -euo pipefail
 
@@ -50,7 +51,11 @@ window_shown() { xwininfo -name "$TITLE" 2>/dev/null | grep -q 'Map State: IsVie
 
 started=$(date +%s)
 # Standard output is a pipe, as under a launcher that reads it: the seed line must arrive while the program runs.
-QT_QPA_PLATFORM=xcb "$binary" > >(cat >"$scratch/stdout.txt") 2>"$scratch/stderr.txt" &
+# The limit is one a user may have set in the shell: the program must not be ended by the signal it brings.
+(
+  ulimit -f 32
+  QT_QPA_PLATFORM=xcb exec "$binary"
+) > >(cat >"$scratch/stdout.txt") 2>"$scratch/stderr.txt" &
 pid=$!
 
 wait_for 30 "the seed line" seed_line_out
@@ -61,6 +66,11 @@ seed=$(sed -n 's/^Seed: \([0-9]*\)$/\1/p' "$scratch/stdout.txt")
 low=$((started & 0xFFFFFFFF))
 high=$((seen & 0xFFFFFFFF))
 [ "$low" -le "$seed" ] && [ "$seed" -le "$high" ] || fail "seed $seed is not the start time ($low to $high)"
+
+# SigIgn is the mask of ignored signals, bit N-1 for signal N.
+ignored=$(awk '$1 == "SigIgn:" { print $2 }' "/proc/$pid/status")
+(((0x$ignored >> ($(kill -l XFSZ) - 1)) & 1)) ||
+  fail "SIGXFSZ is not ignored (SigIgn $ignored): a save past the file-size limit would end the program"
 
 wait_for 60 "the window" window_shown
 geometry=$(xwininfo -name "$TITLE")

@@ -1,5 +1,6 @@
 #include "foundation/Random.h"
 #include "ui/MainWindow.h"
+#include "ui/ProcessStartUp.h"
 
 #include <fmt/format.h>
 
@@ -11,6 +12,8 @@
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp::Prepare();
+
     auto const now = std::chrono::system_clock::now().time_since_epoch();
     auto const seed = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
     Random::entropy_.seed(seed);

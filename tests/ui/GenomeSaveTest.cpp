@@ -4,6 +4,7 @@
 #include "genetics/Genome.h"
 #include "genetics/genes/GenePigment.h"
 #include "ui/InspectorPanel.h"
+#include "ui/ProcessStartUp.h"
 #include "world/FoodPellet.h"
 #include "world/Swimmer.h"
 
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -43,29 +43,23 @@ QByteArray DocumentOf(std::shared_ptr<Genome> const& genome)
     return QByteArray::fromStdString(Genome::Serialise(genome).dump(2));
 }
 
-// Caps the size of any file the process writes for as long as it lives, so that a write fails even for root.
+// Caps the size of any file the process writes while it lives, so that a write fails even for root.
 class FileSizeCap
 {
 public:
     explicit FileSizeCap(rlim_t bytes)
     {
         getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit capped = saved_;
         capped.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &capped);
     }
-    ~FileSizeCap()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
+    ~FileSizeCap() { setrlimit(RLIMIT_FSIZE, &saved_); }
     FileSizeCap(FileSizeCap const&) = delete;
     FileSizeCap& operator=(FileSizeCap const&) = delete;
 
 private:
     rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
 };
 
 class GenomeSaveTest : public testing::Test
@@ -165,6 +159,13 @@ struct CutShortCase
 
 class GenomeSaveCutShortTest : public GenomeSaveTest, public testing::WithParamInterface<CutShortCase>
 {
+protected:
+    // The program's own start-up, so that a write past the limit is refused here as it is in the program.
+    void SetUp() override
+    {
+        ProcessStartUp::Prepare();
+        GenomeSaveTest::SetUp();
+    }
 };
 } // namespace
 
